@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Crc8.h"
+
+#include <cstdint>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A device reply: two header bytes, the payload and its CRC.
+inline Bytes replyFrame(std::uint8_t command, const Bytes& payload)
+{
+    Bytes frame{0xF3, command};
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    frame.push_back(Crc8(frame.data(), static_cast<std::uint32_t>(frame.size())));
+    return frame;
+}
