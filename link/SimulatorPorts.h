@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where running simulators announce their pseudo-terminals, so that the port list can offer
+// them beside the real serial ports. One file per simulator process, named by its pid and
+// holding its port name, in a directory private to the user. A simulator that crashed leaves
+// its file behind; readers recognise and delete such stale entries.
+namespace simulator_ports {
+
+// $XDG_RUNTIME_DIR/zelvo-sim when that variable is set, else /tmp/zelvo-sim-<uid>; created
+// with mode 0700 when missing. Returns an empty string when it cannot be created or is not a
+// directory owned by us (another user could then plant entries in it).
+std::string registryDirectory();
+
+// Announces portName (relative to /dev, "pts/3") for this process, replacing any entry that a
+// dead process with the same pid left. Returns false when the registry is unavailable or the
+// entry cannot be written.
+bool registerPort(std::string_view portName);
+
+// Withdraws this process's entry. Safe to call when there is none.
+void unregisterPort();
+
+// Ports of the simulators that are running, ordered by pid. Entries of dead processes and
+// entries whose port is no longer a character device are deleted on the way.
+std::vector<std::string> registeredPorts();
+
+} // namespace simulator_ports

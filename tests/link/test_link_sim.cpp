@@ -1,0 +1,153 @@
+// The whole wire: the frame link on the system serial port, over a pseudo-terminal, against
+// the device simulator.
+
+#include "CountingAllocator.h"
+#include "DeviceCommands.h"
+#include "FrameLink.h"
+#include "SimulatedDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Frames = std::vector<std::vector<std::uint8_t>>;
+
+class LinkOverPty : public testing::Test {
+protected:
+    LinkOverPty() : device(options()) { device.start(); }
+
+    static sim::SimulatorOptions options()
+    {
+        sim::SimulatorOptions o;
+        o.pacing = false;
+        return o;
+    }
+
+    void connect() { ASSERT_TRUE(link.OpenPort(device.portName())); }
+
+    sim::SimulatedDevice device;
+    FrameLink link{makeSystemSerialPort()};
+};
+
+TEST_F(LinkOverPty, ReadsVersionAndTheWholeSettingsBlock)
+{
+    device.setVersion({1, 10});
+    connect();
+    std::array<std::uint8_t, 2> version{};
+    ASSERT_TRUE(link.ExchangeFrame(ReadVersion, exchange::VersionAddress, exchange::VersionCount,
+                                   version));
+    EXPECT_EQ(version, (std::array<std::uint8_t, 2>{1, 10}));
+
+    std::array<std::uint8_t, 25> block{};
+    ASSERT_TRUE(link.ExchangeFrame(ReadSettings, 1, 25, block));
+    EXPECT_EQ(block, device.settings());
+    ASSERT_EQ(device.receivedFrames().back().size(), 31u);
+}
+
+TEST_F(LinkOverPty, WritesReachTheDeviceExactly)
+{
+    connect();
+    std::array<std::uint8_t, 25> block = device.settings();
+    block[3] = 6;
+    block[24] = 143;
+    ASSERT_TRUE(link.ExchangeFrame(WriteSettings, 1, 25, block));
+    EXPECT_EQ(device.settings()[3], 6);
+    EXPECT_EQ(device.settings()[24], 143);
+    EXPECT_EQ(device.writesAccepted(), 1u);
+}
+
+TEST_F(LinkOverPty, SilentDeviceGetsTheSameFrameThreeTimesThenADrainBeforeTheNext)
+{
+    connect();
+    device.setFault({sim::Fault::Kind::Silent});
+    std::array<std::uint8_t, 10> live{};
+    EXPECT_FALSE(link.ExchangeFrame(ReadRam, 67, 10, live));
+    EXPECT_EQ(link.lastError(), LinkError::NoReply);
+    const Frames frames = device.receivedFrames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0], frames[1]);
+    EXPECT_EQ(frames[0], frames[2]);
+    EXPECT_EQ(live, (std::array<std::uint8_t, 10>{}));
+
+    device.setFault({});
+    EXPECT_TRUE(link.ExchangeFrame(ReadRam, 67, 10, live));
+    EXPECT_EQ(device.receivedFrames().size(), 4u);
+    EXPECT_FALSE(link.resyncPending());
+}
+
+TEST_F(LinkOverPty, CorruptRepliesFailAndTheLinkRecovers)
+{
+    connect();
+    using Kind = sim::Fault::Kind;
+    for (const sim::Fault fault : {sim::Fault{Kind::BadCrc}, sim::Fault{Kind::Partial},
+                                   sim::Fault{Kind::Garbage}, sim::Fault{Kind::Split, 60ms}}) {
+        std::array<std::uint8_t, 25> block{};
+        device.setFaultOnce(fault);
+        EXPECT_FALSE(link.ExchangeFrame(ReadSettings, 1, 25, block)) << int(fault.kind);
+        EXPECT_TRUE(link.resyncPending());
+        EXPECT_EQ(block, (std::array<std::uint8_t, 25>{})) << int(fault.kind);
+        EXPECT_TRUE(link.ExchangeFrame(ReadSettings, 1, 25, block)) << int(fault.kind);
+        EXPECT_EQ(block, device.settings());
+    }
+}
+
+TEST_F(LinkOverPty, SlowReplyWithinTheReadTimeIsAnAnswer)
+{
+    connect();
+    device.setFaultOnce({sim::Fault::Kind::Slow, 150ms});
+    std::array<std::uint8_t, 2> version{};
+    EXPECT_TRUE(link.ExchangeFrame(ReadVersion, 1, 1, version));
+    EXPECT_EQ(device.receivedFrames().size(), 1u);
+}
+
+TEST_F(LinkOverPty, PulledCableClosesThePortAndLaterExchangesFailAtOnce)
+{
+    connect();
+    device.stop();
+    std::array<std::uint8_t, 10> live{};
+    EXPECT_FALSE(link.ExchangeFrame(ReadRam, 72, 10, live));
+    EXPECT_EQ(link.lastError(), LinkError::DeviceGone);
+    EXPECT_FALSE(link.connected());
+
+    device.start();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(link.ExchangeFrame(ReadRam, 72, 10, live));
+    EXPECT_EQ(link.lastError(), LinkError::PortClosed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+    EXPECT_EQ(device.bytesReceived(), 0u);
+
+    // The device came back under a new name; connecting again works.
+    connect();
+    EXPECT_TRUE(link.ExchangeFrame(ReadRam, 72, 10, live));
+}
+
+TEST_F(LinkOverPty, HeldPortCannotBeOpenedTwice)
+{
+    connect();
+    FrameLink second{makeSystemSerialPort()};
+    EXPECT_FALSE(second.OpenPort(device.portName()));
+    std::array<std::uint8_t, 2> version{};
+    EXPECT_TRUE(link.ExchangeFrame(ReadVersion, 1, 1, version));
+}
+
+TEST_F(LinkOverPty, ExchangesAllocateNothing)
+{
+    connect();
+    std::array<std::uint8_t, 25> block{};
+    std::array<std::uint8_t, 10> live{};
+    ASSERT_TRUE(link.ExchangeFrame(ReadSettings, 1, 25, block)); // warm-up
+    const std::size_t before = allocationsOnThisThread();
+    EXPECT_TRUE(link.ExchangeFrame(ReadSettings, 1, 25, block));
+    EXPECT_TRUE(link.ExchangeFrame(ReadRam, 67, 10, live));
+    EXPECT_TRUE(link.ExchangeFrame(WriteSettings, 1, 25, block));
+    device.setFaultOnce({sim::Fault::Kind::BadCrc});
+    EXPECT_FALSE(link.ExchangeFrame(ReadRam, 72, 10, live));
+    EXPECT_TRUE(link.ExchangeFrame(ReadRam, 72, 10, live)); // with the drain
+    EXPECT_EQ(allocationsOnThisThread() - before, 0u);
+}
+
+} // namespace
