@@ -1,0 +1,199 @@
+// Start-up state, connecting through the port window, and leaving the program.
+
+#include "Porta_serial.h"
+#include "Principal.h"
+#include "SimulatedDevice.h"
+#include "StatusLight.h"
+#include "WindowForms.h"
+#include "Windows.h"
+
+#include "../shell/ShellTest.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+
+class ConnectTest : public QObject {
+    Q_OBJECT
+
+    sim::SimulatedDevice device{[] {
+        sim::SimulatorOptions options;
+        options.pacing = false;
+        return options;
+    }()};
+
+    Ui::TMainForm& main() { return MainForm->ui(); }
+
+    // Presses Config., types port into the port window and presses OK (or Cancelar).
+    void connectTo(const QString& port, bool ok = true)
+    {
+        QTimer::singleShot(0, Form2, [port, ok] {
+            Form2->ui().combo_porta->setEditText(port);
+            (ok ? Form2->ui().button_OK : Form2->ui().button_Cancel)->click();
+        });
+        main().config->click();
+    }
+
+    void expectButtons(bool ler, bool prog, bool gravar)
+    {
+        QCOMPARE(main().ler->isEnabled(), ler);
+        QCOMPARE(main().prog->isEnabled(), prog);
+        QCOMPARE(main().gravar->isEnabled(), gravar);
+        QVERIFY(main().config->isEnabled());
+        QVERIFY(main().sair->isEnabled());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        device.setFault({});
+        device.start();
+        createWindows(makeSystemSerialPort());
+        MainForm->show();
+    }
+
+    void cleanup()
+    {
+        destroyWindows();
+        device.stop();
+    }
+
+    void startsNotConnected()
+    {
+        QCOMPARE(MainForm->windowTitle(), QStringLiteral("Dorvane - Zelvo Programável v 2.2"));
+        expectButtons(false, false, false);
+        QVERIFY(!MainForm->timerRead()->isActive());
+        for (QCheckBox* box : {main().heat_en, main().acel_rapida_en, main().sonda_en,
+                               main().banda_larga})
+            QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+        QVERIFY(!main().banda_larga->isEnabled());
+        for (QWidget* dependent : std::initializer_list<QWidget*>{
+                 main().injecao_extra, main().temp_max_extra, main().var_inicial,
+                 main().tempo_extra, main().tempo_ajuste, main().valor_lambda, main().Label11,
+                 main().Label14, main().Label2, main().Label4, main().Label18, main().Label20})
+            QVERIFY2(!dependent->isEnabled(), qPrintable(dependent->objectName()));
+        for (StatusLight* light : {main().rpm_prg, main().map_prg, main().sync})
+            QCOMPARE(light->color(), StatusLight::Color::Red);
+        QCOMPARE(main().rpm_adj->text(), QStringLiteral("600"));
+        QCOMPARE(main().rpm_cal->text(), QStringLiteral("1"));
+        QCOMPARE(device.bytesReceived(), 0u);
+    }
+
+    void answeringDeviceEnablesLerAndProgramar()
+    {
+        device.setVersion({2, 7});
+        BoxDriver boxes;
+        connectTo(QString::fromStdString(device.portName()));
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("2.7"));
+        QCOMPARE(boxes.seen[0].caption, QStringLiteral("Versão"));
+        QVERIFY(Form2->deviceAnswered());
+        QVERIFY(Form2->link().connected());
+        QVERIFY(!Form2->isVisible());
+        expectButtons(true, true, false);
+        QVERIFY(!MainForm->timerRead()->isActive());
+        QCOMPARE(device.receivedFrames().size(), 1u); // the version query, nothing read yet
+    }
+
+    void versionTexts_data()
+    {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("2.7") << 2 << 7 << "2.7";
+        QTest::newRow("1.10") << 1 << 10 << "1.10";
+        QTest::newRow("0.0") << 0 << 0 << "0.0";
+        QTest::newRow("255.255") << 255 << 255 << "255.255";
+    }
+
+    void versionTexts()
+    {
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(QString, text);
+        device.setVersion({static_cast<std::uint8_t>(major), static_cast<std::uint8_t>(minor)});
+        BoxDriver boxes;
+        connectTo(QString::fromStdString(device.portName()));
+        QCOMPARE(boxes.seen.value(0).text, text);
+    }
+
+    void silentDeviceLeavesEverythingDisabledAndThePortClosed()
+    {
+        device.setFault({sim::Fault::Kind::Silent});
+        BoxDriver boxes;
+        connectTo(QString::fromStdString(device.portName()));
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("Falha na Comunicação"));
+        QCOMPARE(boxes.seen[0].caption, QStringLiteral("Falha"));
+        QVERIFY(!Form2->deviceAnswered());
+        QVERIFY(!Form2->link().connected());
+        expectButtons(false, false, false);
+    }
+
+    void portThatCannotBeOpenedGivesTwoMessages()
+    {
+        BoxDriver boxes;
+        connectTo(QStringLiteral("ttyNOSUCHPORT"));
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("Invalid COMM Port"));
+        QCOMPARE(boxes.seen[0].caption, QStringLiteral("Fail"));
+        QCOMPARE(boxes.seen[1].text, QStringLiteral("Erro ao abrir a Serial"));
+        QCOMPARE(boxes.seen[1].caption, QStringLiteral("Falha"));
+        QVERIFY(!Form2->deviceAnswered());
+        QVERIFY(!Form2->link().connected());
+        QVERIFY(!Form2->isVisible());
+        expectButtons(false, false, false);
+    }
+
+    void cancelarAfterASuccessChangesNothing()
+    {
+        BoxDriver boxes;
+        connectTo(QString::fromStdString(device.portName()));
+        main().gravar->setEnabled(true); // as after a Ler
+        MainForm->timerRead()->start();
+        connectTo(QString::fromStdString(device.portName()), false);
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(Form2->deviceAnswered());
+        QVERIFY(Form2->link().connected());
+        expectButtons(true, true, true);
+        QVERIFY(MainForm->timerRead()->isActive());
+        MainForm->timerRead()->stop();
+    }
+
+    void failedConfigAfterASuccessStopsTheTimerAndKeepsTheLights()
+    {
+        BoxDriver boxes;
+        connectTo(QString::fromStdString(device.portName()));
+        main().gravar->setEnabled(true);
+        main().sync->setColor(StatusLight::Color::Lime);
+        MainForm->timerRead()->start();
+        device.setFault({sim::Fault::Kind::Silent});
+        connectTo(QString::fromStdString(device.portName()));
+        expectButtons(false, false, false);
+        QVERIFY(!MainForm->timerRead()->isActive());
+        QCOMPARE(main().sync->color(), StatusLight::Color::Lime);
+    }
+
+    void sairEndsTheProgramAndReleasesThePort()
+    {
+        BoxDriver boxes;
+        connectTo(QString::fromStdString(device.portName()));
+        const std::size_t bytesBefore = device.bytesReceived();
+        QTimer::singleShot(0, main().sair, &QToolButton::click);
+        QCOMPARE(qApp->exec(), 0);
+        QVERIFY(!MainForm->isVisible());
+        QCOMPARE(boxes.seen.size(), 1); // no question on the way out
+        destroyWindows();
+        QCOMPARE(device.bytesReceived(), bytesBefore);
+        FrameLink again{makeSystemSerialPort()};
+        QVERIFY(again.OpenPort(device.portName())); // the exclusive hold is gone
+    }
+};
+
+int main(int argc, char** argv)
+{
+    return runShellTest<ConnectTest>(argc, argv);
+}
+
+#include "tst_connect.moc"
