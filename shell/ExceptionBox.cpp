@@ -1,0 +1,35 @@
+#include "ExceptionBox.h"
+
+#include "MessageBox.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+
+namespace shell {
+
+QString exceptionBoxText(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+QString currentExceptionMessage()
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return {};
+    }
+}
+
+void showExceptionBox(const QString& message)
+{
+    showMessage(exceptionBoxText(message), QCoreApplication::applicationName(), Buttons::Ok,
+                QMessageBox::Critical);
+}
+
+} // namespace shell

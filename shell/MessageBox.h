@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+namespace shell {
+
+enum class Buttons { Ok, YesNo };
+
+// Shows an application-modal box with text and caption and waits for it to close. No icon
+// unless one is asked for, and none on the buttons; with the Portuguese translation loaded
+// the buttons read "OK", "Sim" and "Não". Returns the button pressed (Ok, Yes or No; No when
+// a Yes/No box is closed with Escape). The window that was active before gets the activation
+// back, which Qt does not do on its own without a window manager.
+QMessageBox::StandardButton showMessage(const QString& text, const QString& caption,
+                                        Buttons buttons = Buttons::Ok,
+                                        QMessageBox::Icon icon = QMessageBox::NoIcon);
+
+} // namespace shell

@@ -1,0 +1,104 @@
+#include "MessageBox.h"
+#include "ShellTest.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QProxyStyle>
+
+using shell::Buttons;
+
+namespace {
+
+// A style that puts icons on standard dialog buttons, as some desktop styles do.
+class ButtonIconStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    QIcon standardIcon(StandardPixmap, const QStyleOption*, const QWidget*) const override
+    {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::red);
+        return QIcon(pixmap);
+    }
+};
+
+} // namespace
+
+class MessageBoxTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QApplication::setStyle(new ButtonIconStyle); }
+
+    void showsAndAnswers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<Buttons>("buttons");
+        QTest::addColumn<QMessageBox::StandardButton>("press");
+        QTest::addColumn<QStringList>("buttonTexts");
+
+        QTest::newRow("ok") << "Falha na Comunicação"
+                            << "Falha" << Buttons::Ok << QMessageBox::Ok << QStringList{"OK"};
+        QTest::newRow("yes") << "Deseja gravar os valores? "
+                             << "Atenção " << Buttons::YesNo << QMessageBox::Yes
+                             << QStringList{"&Sim", "&Não"};
+        QTest::newRow("no") << "Confirma?"
+                            << "Aviso!" << Buttons::YesNo << QMessageBox::No
+                            << QStringList{"&Sim", "&Não"};
+    }
+
+    void showsAndAnswers()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, caption);
+        QFETCH(Buttons, buttons);
+        QFETCH(QMessageBox::StandardButton, press);
+        QFETCH(QStringList, buttonTexts);
+
+        BoxDriver driver(BoxDriver::press(press));
+        QCOMPARE(shell::showMessage(text, caption, buttons), press);
+
+        QCOMPARE(driver.seen.size(), 1);
+        const SeenBox& box = driver.seen.front();
+        QCOMPARE(box.text, text);
+        QCOMPARE(box.caption, caption);
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QCOMPARE(box.modality, Qt::ApplicationModal);
+        QCOMPARE(box.buttonTexts, buttonTexts);
+        QVERIFY(!box.buttonIcons);
+    }
+
+    void escapeOnYesNoIsNo()
+    {
+        BoxDriver driver([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+        QCOMPARE(shell::showMessage("Confirma?", "Aviso!", Buttons::YesNo), QMessageBox::No);
+    }
+
+    void activeWindowGetsActivationBack()
+    {
+        QWidget window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        BoxDriver driver;
+        shell::showMessage("Falha na Comunicação", "Falha");
+
+        QCOMPARE(driver.seen.size(), 1);
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    return runShellTest<MessageBoxTest>(argc, argv);
+}
+
+#include "tst_message_box.moc"
