@@ -3,6 +3,10 @@
 #include "Porta_serial.h"
 #include "WindowForms.h"
 
+#include "SettingsBlock.h"
+#include "Thermistor.h"
+
+#include "CheckBoxClick.h"
 #include "FocusTracker.h"
 #include "FormSetup.h"
 #include "GuardedConnect.h"
@@ -16,16 +20,47 @@ TMainForm::TMainForm(QWidget* parent)
     ui_->setupUi(this);
     finishSetup(this);
     focus_ = new shell::FocusTracker(this);
-    Timer_Read = shell::makeTimer(this, [] {});
+    Timer_Read = shell::makeTimer(this, &TMainForm::Timer_ReadTimer);
     connectSignals();
+    connectEntryChecks();
 }
 
 TMainForm::~TMainForm() = default;
 
 void TMainForm::connectSignals()
 {
-    shell::connectHandler(ui_->config, &QToolButton::clicked, this, &TMainForm::configClick);
-    shell::connectHandler(ui_->sair, &QToolButton::clicked, this, &TMainForm::sairClick);
+    using shell::connectClick;
+    using shell::connectHandler;
+    connectHandler(ui_->config, &QToolButton::clicked, this, &TMainForm::configClick);
+    connectHandler(ui_->sair, &QToolButton::clicked, this, &TMainForm::sairClick);
+    connectHandler(ui_->ler, &QToolButton::clicked, this, &TMainForm::lerClick);
+    connectHandler(ui_->gravar, &QToolButton::clicked, this, &TMainForm::gravarClick);
+    connectHandler(ui_->prog, &QToolButton::clicked, this, &TMainForm::progClick);
+    connectClick(ui_->heat_en, this, &TMainForm::heat_enClick);
+    connectClick(ui_->acel_rapida_en, this, &TMainForm::acel_rapida_enClick);
+    connectClick(ui_->sonda_en, this, &TMainForm::sonda_enClick);
+    connectClick(ui_->banda_larga, this, &TMainForm::banda_largaClick);
+    connectHandler(ui_->rpmdown, &QPushButton::clicked, this, &TMainForm::rpmdownClick);
+    connectHandler(ui_->rpmup, &QPushButton::clicked, this, &TMainForm::rpmupClick);
+    connectHandler(ui_->rpm_cal_button, &QPushButton::clicked, this,
+                   &TMainForm::rpm_cal_buttonClick);
+}
+
+double TMainForm::AdcToCelsius(std::uint32_t r0, float t0c, std::uint32_t beta, std::uint32_t rd,
+                               std::uint8_t raw) const
+{
+    return ::AdcToCelsius(r0, t0c, beta, rd, raw);
+}
+
+std::int32_t TMainForm::CelsiusToAdc(std::uint32_t r0, float t0c, std::uint32_t beta,
+                                     std::uint32_t rd, std::int32_t t) const
+{
+    return ::CelsiusToAdc(r0, t0c, beta, rd, t);
+}
+
+void TMainForm::mixtureWritten(std::uint8_t byte)
+{
+    SettingsBlock[settings::MixtureCorrection] = byte;
 }
 
 void TMainForm::configClick()

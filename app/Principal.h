@@ -6,6 +6,8 @@
 // ProgramForm and ProgramZelvoForm run the calibrations. All work happens on the GUI thread:
 // an exchange blocks it until the reply or the time-out, and the timers tick between events.
 
+#include "SettingsCodec.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+class QLineEdit;
 class QTimer;
 
 namespace Ui {
@@ -29,18 +32,47 @@ public:
 
     Ui::TMainForm& ui() { return *ui_; }
     QTimer* timerRead() const { return Timer_Read; }
+    const std::array<std::uint8_t, 25>& settingsBlock() const { return SettingsBlock; }
+    std::uint8_t featureFlags() const { return FeatureFlags; }
+
+    // Thermistor conversions with an explicit sensor model; the progress window uses them too.
+    double AdcToCelsius(std::uint32_t r0, float t0c, std::uint32_t beta, std::uint32_t rd,
+                        std::uint8_t raw) const;
+    std::int32_t CelsiusToAdc(std::uint32_t r0, float t0c, std::uint32_t beta, std::uint32_t rd,
+                              std::int32_t t) const;
+
+    // The programming dialog wrote this mixture correction to the device: keep the copy in
+    // step, or the next Gravar would put the old one back.
+    void mixtureWritten(std::uint8_t byte);
 
     void configClick();
     void sairClick();
+    void lerClick();
+    void gravarClick();
+    void progClick();
+    void heat_enClick();
+    void acel_rapida_enClick();
+    void sonda_enClick();
+    void banda_largaClick();
+    void rpmdownClick();
+    void rpmupClick();
+    void rpm_cal_buttonClick();
+    void Timer_ReadTimer();
 
 private:
     void connectSignals();
+    void connectEntryChecks();
+    // Runs the exit check of field; false when it rejected the text and restored the old one.
+    bool checkEntry(SettingField field);
 
     std::unique_ptr<Ui::TMainForm> ui_;
     shell::FocusTracker* focus_ = nullptr;
     QTimer* Timer_Read = nullptr;
 
     QString SavedFieldText;
+    // The settings field entered last whose exit check has not run yet: Alt+G presses Gravar
+    // without moving the focus.
+    QLineEdit* uncheckedField_ = nullptr;
     std::array<std::uint8_t, 10> LiveBuffer{};
     std::array<std::uint8_t, 25> SettingsBlock{};
     std::uint8_t FeatureFlags = 0;

@@ -1,0 +1,125 @@
+// Ler and Gravar: the settings block moved whole between the device and the window.
+
+#include "Porta_serial.h"
+#include "Principal.h"
+#include "SettingFields.h"
+#include "StatusLight.h"
+#include "WindowForms.h"
+
+#include "LiveDataMap.h"
+#include "NumberText.h"
+#include "SettingsBlock.h"
+
+#include "ConversionError.h"
+#include "MessageBox.h"
+
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <algorithm>
+#include <span>
+
+namespace {
+
+const QString CommunicationFailure = QStringLiteral("Falha na Comunicação");
+const QString FailureCaption = QStringLiteral("Falha");
+
+StatusLight::Color lightFor(bool on)
+{
+    return on ? StatusLight::Color::Lime : StatusLight::Color::Red;
+}
+
+} // namespace
+
+void TMainForm::lerClick()
+{
+    if (Form2->ExchangeFrame(ReadSettings, exchange::SettingsAddress, exchange::SettingsCount,
+                             SettingsBlock)) {
+        ui_->rpm_cal->setText(QStringLiteral("1"));
+        const QChar point = userDecimalPoint();
+        for (const SettingField field : AllSettingFields)
+            settingEdit(*ui_, field)->setText(readSetting(field, SettingsBlock, point));
+
+        // The switches' handlers run on every change of state and once more here, so the
+        // enabled states follow the boxes even when a state did not change.
+        FeatureFlags = SettingsBlock[settings::FeatureByte];
+        const std::uint8_t features = SettingsBlock[settings::FeatureByte];
+        ui_->sonda_en->setChecked(features & feature::SlowLambda);
+        sonda_enClick();
+        ui_->map_prg->setColor(lightFor(features & feature::MapProgrammed));
+        ui_->rpm_prg->setColor(lightFor(features & feature::LambdaIdleProgrammed));
+        ui_->banda_larga->setChecked(features & feature::WideBand);
+        ui_->acel_rapida_en->setChecked(features & feature::FastAcceleration);
+        acel_rapida_enClick();
+        ui_->heat_en->setChecked(features & feature::ColdEngine);
+        heat_enClick();
+
+        ui_->rpm_adj->setText(readIdleSpeed(SettingsBlock, parseInteger(ui_->rpm_cal->text())));
+        ui_->gravar->setEnabled(true);
+        ui_->prog->setEnabled(true);
+    } else {
+        shell::showMessage(CommunicationFailure, FailureCaption);
+        ui_->gravar->setEnabled(false);
+    }
+
+    if (!Form2->ExchangeFrame(ReadRam, exchange::LiveWindowSensors, exchange::LiveWindowCount,
+                              LiveBuffer))
+        return;
+    const SensorTexts sensors = readSensors(LiveWindow::At72, LiveBuffer);
+    ui_->atual_temp->setText(sensors.temperature);
+    ui_->atual_map->setText(sensors.map);
+    ui_->atual_lambda->setText(sensors.lambda);
+    ui_->atual_corr->setText(sensors.correction);
+    Timer_Read->start();
+    ui_->sync->setColor(StatusLight::Color::Lime);
+}
+
+void TMainForm::gravarClick()
+{
+    Timer_Read->stop();
+    // The live readout resumes however Gravar ends: No, a rejected field, an exception.
+    const auto restartReadout = qScopeGuard([this] { Timer_Read->start(); });
+
+    if (shell::showMessage(QStringLiteral("Confirme Gravação dos Dados!!!!"),
+                           QStringLiteral("Aviso"), shell::Buttons::YesNo) != QMessageBox::Yes)
+        return;
+
+    // Alt+G presses Gravar with the focus still in a field whose exit check has not run.
+    if (uncheckedField_ != nullptr) {
+        const auto field = std::find_if(
+            std::begin(AllSettingFields), std::end(AllSettingFields),
+            [this](SettingField f) { return settingEdit(*ui_, f) == uncheckedField_; });
+        if (!checkEntry(*field))
+            return;
+    }
+
+    // Encoded into a copy: a field that cannot be encoded leaves the block as it was.
+    SettingsBytes block = SettingsBlock;
+    const QChar point = userDecimalPoint();
+    const auto encode = [&](SettingField field) {
+        const QString text = settingEdit(*ui_, field)->text();
+        const std::optional<double> value = parseSettingText(field, text, point);
+        if (!value || !writeSetting(field, *value, block))
+            throw shell::ConversionError(QStringLiteral("'%1' não é um valor válido").arg(text));
+    };
+    encode(AllSettingFields.front()); // the idle speed comes second
+    const std::optional<std::int32_t> factor = parseInteger(ui_->rpm_cal->text());
+    const std::optional<double> idle = parseReal(ui_->rpm_adj->text(), point);
+    if (!factor || !idle || !writeIdleSpeed(*idle, *factor, block)) {
+        shell::showMessage(QStringLiteral("RPM Lenta inválida! Ajuste-a com RPM + ou RPM -."),
+                           QStringLiteral("Aviso!"));
+        return;
+    }
+    for (const SettingField field : std::span(AllSettingFields).subspan(1))
+        encode(field);
+    block[settings::FeatureByte] = FeatureFlags;
+    SettingsBlock = block;
+
+    if (Form2->ExchangeFrame(WriteSettings, exchange::SettingsAddress, exchange::SettingsCount,
+                             SettingsBlock)) {
+        shell::showMessage(QStringLiteral("Programação OK"), QStringLiteral("Gravação"));
+        lerClick();
+    } else {
+        shell::showMessage(CommunicationFailure, FailureCaption);
+    }
+}
