@@ -140,11 +140,11 @@ TEST_F(LinkOverPty, ExchangesAllocateNothing)
     std::array<std::uint8_t, 25> block{};
     std::array<std::uint8_t, 10> live{};
     ASSERT_TRUE(link.ExchangeFrame(ReadSettings, 1, 25, block)); // warm-up
+    device.setFaultsInTurn({{}, {}, {}, {sim::Fault::Kind::BadCrc}});
     const std::size_t before = allocationsOnThisThread();
     EXPECT_TRUE(link.ExchangeFrame(ReadSettings, 1, 25, block));
     EXPECT_TRUE(link.ExchangeFrame(ReadRam, 67, 10, live));
     EXPECT_TRUE(link.ExchangeFrame(WriteSettings, 1, 25, block));
-    device.setFaultOnce({sim::Fault::Kind::BadCrc});
     EXPECT_FALSE(link.ExchangeFrame(ReadRam, 72, 10, live));
     EXPECT_TRUE(link.ExchangeFrame(ReadRam, 72, 10, live)); // with the drain
     EXPECT_EQ(allocationsOnThisThread() - before, 0u);
