@@ -37,9 +37,13 @@ class BoxDriver : public QObject {
 public:
     using Response = std::function<void(QMessageBox*)>;
 
+    // Presses which, or OK on a box that does not offer it (the messages after a Yes).
     static Response press(QMessageBox::StandardButton which)
     {
-        return [which](QMessageBox* box) { box->button(which)->click(); };
+        return [which](QMessageBox* box) {
+            QAbstractButton* button = box->button(which);
+            (button ? button : box->button(QMessageBox::Ok))->click();
+        };
     }
 
     explicit BoxDriver(Response response = press(QMessageBox::Ok)) : m_response(std::move(response))
