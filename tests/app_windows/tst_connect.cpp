@@ -1,39 +1,20 @@
 // Start-up state, connecting through the port window, and leaving the program.
 
-#include "Porta_serial.h"
-#include "Principal.h"
-#include "SimulatedDevice.h"
-#include "StatusLight.h"
-#include "WindowForms.h"
-#include "Windows.h"
+#include "ManualClock.h"
+#include "WindowsFixture.h"
 
-#include "../shell/ShellTest.h"
+#include <optional>
 
 #include <QCheckBox>
-#include <QLineEdit>
-#include <QTimer>
-#include <QToolButton>
 
 class ConnectTest : public QObject {
     Q_OBJECT
 
-    sim::SimulatedDevice device{[] {
-        sim::SimulatorOptions options;
-        options.pacing = false;
-        return options;
-    }()};
+    ManualClock clock; // live values stand still
+    std::optional<WindowsFixture> windows; // a new simulator for every test
 
-    Ui::TMainForm& main() { return MainForm->ui(); }
-
-    // Presses Config., types port into the port window and presses OK (or Cancelar).
-    void connectTo(const QString& port, bool ok = true)
-    {
-        QTimer::singleShot(0, Form2, [port, ok] {
-            Form2->ui().combo_porta->setEditText(port);
-            (ok ? Form2->ui().button_OK : Form2->ui().button_Cancel)->click();
-        });
-        main().config->click();
-    }
+    Ui::TMainForm& main() { return windows->main(); }
+    sim::SimulatedDevice& device() { return windows->device; }
 
     void expectButtons(bool ler, bool prog, bool gravar)
     {
@@ -47,16 +28,14 @@ class ConnectTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        device.setFault({});
-        device.start();
-        createWindows(makeSystemSerialPort());
-        MainForm->show();
+        windows.emplace(clock.simulator());
+        windows->setUp();
     }
 
     void cleanup()
     {
-        destroyWindows();
-        device.stop();
+        windows->tearDown();
+        windows.reset();
     }
 
     void startsNotConnected()
@@ -77,14 +56,14 @@ private Q_SLOTS:
             QCOMPARE(light->color(), StatusLight::Color::Red);
         QCOMPARE(main().rpm_adj->text(), QStringLiteral("600"));
         QCOMPARE(main().rpm_cal->text(), QStringLiteral("1"));
-        QCOMPARE(device.bytesReceived(), 0u);
+        QCOMPARE(device().bytesReceived(), 0u);
     }
 
     void answeringDeviceEnablesLerAndProgramar()
     {
-        device.setVersion({2, 7});
+        device().setVersion({2, 7});
         BoxDriver boxes;
-        connectTo(QString::fromStdString(device.portName()));
+        windows->connectTo(windows->port());
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, QStringLiteral("2.7"));
         QCOMPARE(boxes.seen[0].caption, QStringLiteral("Versão"));
@@ -93,7 +72,7 @@ private Q_SLOTS:
         QVERIFY(!Form2->isVisible());
         expectButtons(true, true, false);
         QVERIFY(!MainForm->timerRead()->isActive());
-        QCOMPARE(device.receivedFrames().size(), 1u); // the version query, nothing read yet
+        QCOMPARE(device().receivedFrames().size(), 1u); // the version query, nothing read yet
     }
 
     void versionTexts_data()
@@ -112,17 +91,17 @@ private Q_SLOTS:
         QFETCH(int, major);
         QFETCH(int, minor);
         QFETCH(QString, text);
-        device.setVersion({static_cast<std::uint8_t>(major), static_cast<std::uint8_t>(minor)});
+        device().setVersion({static_cast<std::uint8_t>(major), static_cast<std::uint8_t>(minor)});
         BoxDriver boxes;
-        connectTo(QString::fromStdString(device.portName()));
+        windows->connectTo(windows->port());
         QCOMPARE(boxes.seen.value(0).text, text);
     }
 
     void silentDeviceLeavesEverythingDisabledAndThePortClosed()
     {
-        device.setFault({sim::Fault::Kind::Silent});
+        device().setFault({sim::Fault::Kind::Silent});
         BoxDriver boxes;
-        connectTo(QString::fromStdString(device.portName()));
+        windows->connectTo(windows->port());
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, QStringLiteral("Falha na Comunicação"));
         QCOMPARE(boxes.seen[0].caption, QStringLiteral("Falha"));
@@ -134,7 +113,7 @@ private Q_SLOTS:
     void portThatCannotBeOpenedGivesTwoMessages()
     {
         BoxDriver boxes;
-        connectTo(QStringLiteral("ttyNOSUCHPORT"));
+        windows->connectTo(QStringLiteral("ttyNOSUCHPORT"));
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.seen[0].text, QStringLiteral("Invalid COMM Port"));
         QCOMPARE(boxes.seen[0].caption, QStringLiteral("Fail"));
@@ -149,10 +128,10 @@ private Q_SLOTS:
     void cancelarAfterASuccessChangesNothing()
     {
         BoxDriver boxes;
-        connectTo(QString::fromStdString(device.portName()));
+        windows->connectTo(windows->port());
         main().gravar->setEnabled(true); // as after a Ler
         MainForm->timerRead()->start();
-        connectTo(QString::fromStdString(device.portName()), false);
+        windows->connectTo(windows->port(), false);
         QCOMPARE(boxes.seen.size(), 1);
         QVERIFY(Form2->deviceAnswered());
         QVERIFY(Form2->link().connected());
@@ -164,12 +143,13 @@ private Q_SLOTS:
     void failedConfigAfterASuccessStopsTheTimerAndKeepsTheLights()
     {
         BoxDriver boxes;
-        connectTo(QString::fromStdString(device.portName()));
+        windows->connectTo(windows->port());
         main().gravar->setEnabled(true);
         main().sync->setColor(StatusLight::Color::Lime);
+        MainForm->timerRead()->setInterval(60'000); // running, but no tick inside the test
         MainForm->timerRead()->start();
-        device.setFault({sim::Fault::Kind::Silent});
-        connectTo(QString::fromStdString(device.portName()));
+        device().setFault({sim::Fault::Kind::Silent});
+        windows->connectTo(windows->port());
         expectButtons(false, false, false);
         QVERIFY(!MainForm->timerRead()->isActive());
         QCOMPARE(main().sync->color(), StatusLight::Color::Lime);
@@ -178,16 +158,16 @@ private Q_SLOTS:
     void sairEndsTheProgramAndReleasesThePort()
     {
         BoxDriver boxes;
-        connectTo(QString::fromStdString(device.portName()));
-        const std::size_t bytesBefore = device.bytesReceived();
+        windows->connectTo(windows->port());
+        const std::size_t bytesBefore = device().bytesReceived();
         QTimer::singleShot(0, main().sair, &QToolButton::click);
         QCOMPARE(qApp->exec(), 0);
         QVERIFY(!MainForm->isVisible());
         QCOMPARE(boxes.seen.size(), 1); // no question on the way out
         destroyWindows();
-        QCOMPARE(device.bytesReceived(), bytesBefore);
+        QCOMPARE(device().bytesReceived(), bytesBefore);
         FrameLink again{makeSystemSerialPort()};
-        QVERIFY(again.OpenPort(device.portName())); // the exclusive hold is gone
+        QVERIFY(again.OpenPort(device().portName())); // the exclusive hold is gone
     }
 };
 
