@@ -140,6 +140,35 @@ private Q_SLOTS:
         MainForm->timerRead()->stop();
     }
 
+    void escapeClosesThePortWindowLikeCancelar()
+    {
+        BoxDriver boxes;
+        windows->connectTo(windows->port());
+        const std::size_t frames = windows->framesSent();
+        QTimer::singleShot(0, Form2, [] {
+            Form2->ui().combo_porta->setEditText("ttyNOSUCHPORT");
+            QTest::keyClick(Form2->ui().combo_porta, Qt::Key_Escape);
+        });
+        main().config->click();
+        QVERIFY(!Form2->isVisible());
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(Form2->deviceAnswered() && Form2->link().connected());
+        QCOMPARE(windows->framesSent(), frames);
+        expectButtons(true, true, false);
+    }
+
+    void portNameIsLimitedToTenCharacters()
+    {
+        QTimer::singleShot(0, Form2, [] {
+            QTest::keyClicks(Form2->ui().combo_porta, "ttyUSB0123456789");
+            QCOMPARE(Form2->ui().combo_porta->currentText().size(), 10);
+            Form2->ui().button_Cancel->click();
+        });
+        Form2->ui().combo_porta->setEditText("");
+        main().config->click();
+        QVERIFY(!Form2->isVisible());
+    }
+
     void failedConfigAfterASuccessStopsTheTimerAndKeepsTheLights()
     {
         BoxDriver boxes;
