@@ -4,7 +4,6 @@
 #include "WindowForms.h"
 
 #include "SettingsBlock.h"
-#include "Thermistor.h"
 
 #include "CheckBoxClick.h"
 #include "FocusTracker.h"
@@ -44,18 +43,6 @@ void TMainForm::connectSignals()
     connectHandler(ui_->rpmup, &QPushButton::clicked, this, &TMainForm::rpmupClick);
     connectHandler(ui_->rpm_cal_button, &QPushButton::clicked, this,
                    &TMainForm::rpm_cal_buttonClick);
-}
-
-double TMainForm::AdcToCelsius(std::uint32_t r0, float t0c, std::uint32_t beta, std::uint32_t rd,
-                               std::uint8_t raw) const
-{
-    return ::AdcToCelsius(r0, t0c, beta, rd, raw);
-}
-
-std::int32_t TMainForm::CelsiusToAdc(std::uint32_t r0, float t0c, std::uint32_t beta,
-                                     std::uint32_t rd, std::int32_t t) const
-{
-    return ::CelsiusToAdc(r0, t0c, beta, rd, t);
 }
 
 void TMainForm::mixtureWritten(std::uint8_t byte)

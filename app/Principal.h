@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+struct SensorTexts;
 class QLineEdit;
 class QTimer;
 
@@ -34,12 +35,6 @@ public:
     QTimer* timerRead() const { return Timer_Read; }
     const std::array<std::uint8_t, 25>& settingsBlock() const { return SettingsBlock; }
     std::uint8_t featureFlags() const { return FeatureFlags; }
-
-    // Thermistor conversions with an explicit sensor model; the progress window uses them too.
-    double AdcToCelsius(std::uint32_t r0, float t0c, std::uint32_t beta, std::uint32_t rd,
-                        std::uint8_t raw) const;
-    std::int32_t CelsiusToAdc(std::uint32_t r0, float t0c, std::uint32_t beta, std::uint32_t rd,
-                              std::int32_t t) const;
 
     // The programming dialog wrote this mixture correction to the device: keep the copy in
     // step, or the next Gravar would put the old one back.
@@ -64,6 +59,8 @@ private:
     void connectEntryChecks();
     // Runs the exit check of field; false when it rejected the text and restored the old one.
     bool checkEntry(SettingField field);
+    // The four sensor fields that Ler and the periodic readout share.
+    void showSensors(const SensorTexts& sensors);
 
     std::unique_ptr<Ui::TMainForm> ui_;
     shell::FocusTracker* focus_ = nullptr;

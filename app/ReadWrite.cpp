@@ -65,11 +65,7 @@ void TMainForm::lerClick()
     if (!Form2->ExchangeFrame(ReadRam, exchange::LiveWindowSensors, exchange::LiveWindowCount,
                               LiveBuffer))
         return;
-    const SensorTexts sensors = readSensors(LiveWindow::At72, LiveBuffer);
-    ui_->atual_temp->setText(sensors.temperature);
-    ui_->atual_map->setText(sensors.map);
-    ui_->atual_lambda->setText(sensors.lambda);
-    ui_->atual_corr->setText(sensors.correction);
+    showSensors(readSensors(LiveWindow::At72, LiveBuffer));
     Timer_Read->start();
     ui_->sync->setColor(StatusLight::Color::Lime);
 }

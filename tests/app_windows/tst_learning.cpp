@@ -1,0 +1,225 @@
+// The learning procedures end to end against the simulator: Programar starts one, the
+// progress window follows it to completion or Cancel, and the next Ler shows what the device
+// has learnt.
+
+#include "ManualClock.h"
+#include "ProgrammingDriver.h"
+#include "WindowsFixture.h"
+#include "ZelvoProgram.h"
+
+#include "DeviceCommands.h"
+#include "LiveDataMap.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString Confirmation =
+    QStringLiteral("Aviso: Confirma Programação do Zelvo !!!! [&Sim &Não]");
+const QString Completed = QStringLiteral("Completada: Programação Completada! [OK]");
+// The progress window's reads, by their first bytes: F3, ReadRam, address, count.
+const QString LiveReadAt72 = QStringLiteral("f30000480a");
+const QString StatusRead = QStringLiteral("f300006402");
+
+// The simulator's procedures: lambda/RPM learning takes 20 s, MAP learning 30 s and asks for
+// the driver's actions in its middle third.
+constexpr auto Start = 60s;
+constexpr auto LambdaRpmEnd = Start + 20s;
+constexpr auto MapUnderLoad = Start + 10s;
+constexpr auto MapIdleAgain = Start + 20s;
+constexpr auto MapEnd = Start + 30s;
+
+bool promptsShown()
+{
+    return !ProgramZelvoForm->ui().mensagem2->isHidden() &&
+           !ProgramZelvoForm->ui().mensagem3->isHidden();
+}
+
+bool promptsHidden()
+{
+    return ProgramZelvoForm->ui().mensagem2->isHidden() &&
+           ProgramZelvoForm->ui().mensagem3->isHidden();
+}
+
+} // namespace
+
+class LearningTest : public QObject {
+    Q_OBJECT
+
+    ManualClock clock;
+    std::optional<WindowsFixture> windows; // a new simulator for every test
+
+    Ui::TMainForm& main() { return windows->main(); }
+
+    std::size_t statusReads() const
+    {
+        const QStringList frames = framesReceived(windows->device);
+        return std::size_t(std::count_if(frames.begin(), frames.end(), [](const QString& frame) {
+            return frame.startsWith(StatusRead);
+        }));
+    }
+
+    bool polling() const { return ProgramZelvoForm->isVisible() && statusReads() >= 1; }
+
+    // Programar with the learning operation confirmed, then the steps in the progress window.
+    void learn(Operation operation, std::vector<ModalScript::Step> inProgress)
+    {
+        std::vector<ModalScript::Step> steps{{dialogOpen, [=] { pickAndConfirm(operation); }}};
+        steps.insert(steps.end(), inProgress.begin(), inProgress.end());
+        const ModalScript script(std::move(steps));
+        main().prog->click();
+        QVERIFY(script.finished());
+        QVERIFY(!script.timedOut());
+    }
+
+    // The frames from the procedure's start on: ProgramMode, then only the progress window's
+    // reads, the live window at 72 and the status in turn.
+    void expectOnlyPollingAfter(const QString& programMode)
+    {
+        const QStringList frames = framesReceived(windows->device);
+        const qsizetype start = frames.lastIndexOf(programMode);
+        QVERIFY(start >= 0);
+        const QStringList polling = frames.mid(start + 1);
+        QVERIFY(!polling.isEmpty());
+        QCOMPARE(polling.size() % 2, 0);
+        for (qsizetype i = 0; i < polling.size(); ++i)
+            QVERIFY2(polling[i].startsWith(i % 2 == 0 ? LiveReadAt72 : StatusRead),
+                     qPrintable(polling[i]));
+    }
+
+    void lerShowsLearnt(StatusLight::Color map, StatusLight::Color lambdaRpm)
+    {
+        BoxDriver boxes;
+        main().ler->click();
+        QCOMPARE(main().map_prg->color(), map);
+        QCOMPARE(main().rpm_prg->color(), lambdaRpm);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        clock.set(Start);
+        windows.emplace(clock.simulator());
+        windows->setUp();
+        windows->connectAndRead();
+        QCOMPARE(main().map_prg->color(), StatusLight::Color::Red);
+        QCOMPARE(main().rpm_prg->color(), StatusLight::Color::Red);
+    }
+
+    void cleanup()
+    {
+        windows->tearDown();
+        windows.reset();
+    }
+
+    void lambdaRpmLearningRunsToCompletion()
+    {
+        BoxDriver boxes(answering(QMessageBox::Yes));
+        bool promptsEverShown = false;
+
+        learn(LearnLambdaRpm, {{[&] {
+                                    promptsEverShown = promptsEverShown || !promptsHidden();
+                                    return polling();
+                                },
+                                [this] { clock.set(LambdaRpmEnd); }}});
+
+        QCOMPARE(ProgramZelvoForm->ui().mensagem->text(),
+                 QStringLiteral("Programando Sonda / RPM"));
+        QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, Completed}));
+        QVERIFY(!promptsEverShown);
+        expectOnlyPollingAfter(QStringLiteral("f30d00010101c9"));
+        // The completing tick read the sensors at the final device time.
+        const sim::Ram ram = windows->device.ram();
+        LiveWindowBytes window;
+        std::copy_n(ram.begin() + exchange::LiveWindowSensors, window.size(), window.begin());
+        const SensorTexts sensors = readSensors(LiveWindow::At72, window);
+        QCOMPARE(ProgramZelvoForm->ui().atual_temp->text(), sensors.temperature);
+        QCOMPARE(ProgramZelvoForm->ui().atual_map->text(), sensors.map);
+        QCOMPARE(ProgramZelvoForm->ui().atual_lambda->text(), sensors.lambda);
+        QVERIFY(!ProgramZelvoForm->isVisible());
+        QVERIFY(!ProgramForm->isVisible());
+        QVERIFY(MainForm->timerRead()->isActive());
+
+        lerShowsLearnt(StatusLight::Color::Red, StatusLight::Color::Lime);
+    }
+
+    void mapLearningShowsThePromptsAndRunsToCompletion()
+    {
+        BoxDriver boxes(answering(QMessageBox::Yes));
+        std::size_t readsAtIdle = 0;
+
+        learn(LearnMap, {
+                            {[this] { return polling(); }, [this] { clock.set(MapUnderLoad); }},
+                            {promptsShown, [] {}},
+                            {promptsHidden, [] {}},
+                            {promptsShown,
+                             [&] {
+                                 clock.set(MapIdleAgain);
+                                 readsAtIdle = statusReads();
+                             }},
+                            // Without the request the prompts stay as they are.
+                            {[&] { return statusReads() >= readsAtIdle + 2; },
+                             [this] {
+                                 QVERIFY(promptsShown());
+                                 clock.set(MapEnd);
+                             }},
+                        });
+
+        QCOMPARE(ProgramZelvoForm->ui().mensagem->text(), QStringLiteral("Programando Sensor MAP"));
+        QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, Completed}));
+        QVERIFY(promptsHidden());
+        expectOnlyPollingAfter(QStringLiteral("f30d00010102c0"));
+
+        lerShowsLearnt(StatusLight::Color::Lime, StatusLight::Color::Red);
+    }
+
+    void cancelStopsTheDevicesProcedure()
+    {
+        BoxDriver boxes(answering(QMessageBox::Yes));
+
+        learn(LearnMap, {{[this] { return polling(); },
+                          [] { ProgramZelvoForm->ui().button_Cancel->click(); }}});
+
+        QCOMPARE(describeBoxes(boxes.seen),
+                 (QStringList{Confirmation, "Cancelado: Programação Abortada! [OK]"}));
+        QCOMPARE(framesReceived(windows->device).last(), QStringLiteral("f30d00010100ce"));
+        QVERIFY(!ProgramZelvoForm->isVisible());
+        QVERIFY(!ProgramZelvoForm->timer1()->isActive());
+        clock.set(MapEnd + 1min);
+        QCOMPARE(windows->device.ram()[exchange::ProgramStatusAddress], 0);
+        lerShowsLearnt(StatusLight::Color::Red, StatusLight::Color::Red);
+    }
+
+    // The abort cannot be sent and no message says so; the restarted readout reports the loss.
+    void cancelWithTheCableOut()
+    {
+        BoxDriver boxes(answering(QMessageBox::Yes));
+
+        learn(LearnMap, {{[this] { return polling(); },
+                          [this] {
+                              windows->device.stop();
+                              ProgramZelvoForm->ui().button_Cancel->click();
+                          }}});
+
+        QCOMPARE(describeBoxes(boxes.seen), QStringList{Confirmation});
+        QVERIFY(!ProgramZelvoForm->isVisible());
+        QVERIFY(!ProgramForm->isVisible());
+        QVERIFY(promptsHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(describeBoxes(boxes.seen),
+                                  (QStringList{Confirmation, "Falha: Falha na Comunicação [OK]"}),
+                                  20000);
+        QVERIFY(!MainForm->timerRead()->isActive());
+        QCOMPARE(main().sync->color(), StatusLight::Color::Red);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    return runShellTest<LearningTest>(argc, argv);
+}
+
+#include "tst_learning.moc"
