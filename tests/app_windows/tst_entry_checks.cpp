@@ -97,6 +97,18 @@ private Q_SLOTS:
             wrong, "Erro!", "10");
         row("long integer", "tempo_ajuste", QString(5000, u'9'), wrong, "Erro!", "50");
         row("long real", "injecao_extra", QString(400, u'9'), wrong, "Erro!", "10");
+        row("mixture letters", "porc_mistura", "abc", wrong, "Erro!", "37");
+        row("mixture empty", "porc_mistura", "", wrong, "Erro!", "37");
+        row("adjust 9", "tempo_ajuste", "9", "Os valores devem estar entre 10 e 50!", "Aviso!",
+            "50");
+        row("lambda 1001", "valor_lambda", "1001", "Os valores devem estar entre 0 e 1000!",
+            "Aviso!", "0");
+        row("variation 15001", "var_inicial", "15001",
+            "Os valores devem estar entre 200 e 15000!", "Aviso!", "200");
+        row("extra time 20.5", "tempo_extra", decimal("20.5"),
+            "Os valores devem estar entre 0 e 20!", "Aviso!", "0");
+        row("injection extra 10.1", "injecao_extra", decimal("10.1"),
+            "Os valores devem estar entre 0 e 10!", "Aviso!", "10");
         row("heating 61", "temp_max_extra", "61", "Os valores devem estar entre 35 e 60!",
             "Aviso!", "35");
     }
