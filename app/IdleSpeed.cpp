@@ -22,7 +22,8 @@ int integerOf(const QString& text)
 {
     const std::optional<std::int32_t> value = parseInteger(text);
     if (!value)
-        throw shell::ConversionError(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
+        throw shell::ConversionError(
+            QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
     return *value;
 }
 

@@ -13,8 +13,7 @@
 
 TMainForm* MainForm = nullptr;
 
-TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::TMainForm>())
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TMainForm>())
 {
     ui_->setupUi(this);
     finishSetup(this);

@@ -15,9 +15,9 @@ enum DeviceCommand : std::uint8_t {
 namespace frame {
 inline constexpr std::uint8_t StartByte = 0xF3;
 inline constexpr int BufferSize = 100;
-inline constexpr int RequestOverhead = 6;  // start, command, address high/low, count, CRC
-inline constexpr int MaxRequestData = BufferSize - RequestOverhead;  // 94
-inline constexpr int ReplyOverhead = 3;    // two header bytes and the CRC
+inline constexpr int RequestOverhead = 6; // start, command, address high/low, count, CRC
+inline constexpr int MaxRequestData = BufferSize - RequestOverhead; // 94
+inline constexpr int ReplyOverhead = 3;                             // two header bytes and the CRC
 } // namespace frame
 
 namespace exchange {
@@ -43,7 +43,7 @@ inline constexpr std::uint8_t ProgramModeCount = 1;
 
 // Data byte of ProgramMode.
 enum ProgramProcedure : std::uint8_t {
-    ProgramReset = 0,      // reset the programming; also stops a running procedure
-    ProgramLambdaRpm = 1,  // lambda sensor and idle RPM learning
-    ProgramMap = 2,        // MAP sensor learning
+    ProgramReset = 0,     // reset the programming; also stops a running procedure
+    ProgramLambdaRpm = 1, // lambda sensor and idle RPM learning
+    ProgramMap = 2,       // MAP sensor learning
 };

@@ -68,8 +68,7 @@ void TForm2::button_OKClick()
     } else {
         // The request's one data byte has no meaning to the device.
         std::array<std::uint8_t, 2> version{};
-        if (ExchangeFrame(ReadVersion, exchange::VersionAddress, exchange::VersionCount,
-                          version)) {
+        if (ExchangeFrame(ReadVersion, exchange::VersionAddress, exchange::VersionCount, version)) {
             DeviceAnswered = true;
             shell::showMessage(QStringLiteral("%1.%2").arg(version[0]).arg(version[1]),
                                QStringLiteral("Versão"));

@@ -91,8 +91,7 @@ std::string characterDriverName(unsigned major)
 bool isTerminalNode(dev_t device)
 {
     char link[64];
-    std::snprintf(link, sizeof link, "/sys/dev/char/%u:%u/subsystem", major(device),
-                  minor(device));
+    std::snprintf(link, sizeof link, "/sys/dev/char/%u:%u/subsystem", major(device), minor(device));
     char target[256];
     const ssize_t length = readlink(link, target, sizeof target - 1);
     if (length > 0) {
@@ -113,7 +112,7 @@ public:
         if (fd_ >= 0)
             return false;
         std::string path;
-        struct stat before{};
+        struct stat before {};
         if (!devicePath(name, path) || ::stat(path.c_str(), &before) != 0 ||
             !S_ISCHR(before.st_mode) || !isTerminalNode(before.st_rdev))
             return false;
@@ -121,7 +120,7 @@ public:
         const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return false;
-        struct stat after{};
+        struct stat after {};
         termios saved{};
         // The node may have been swapped between stat and open.
         const bool same = ::fstat(fd, &after) == 0 && S_ISCHR(after.st_mode) &&
@@ -198,12 +197,12 @@ public:
     {
         if (!usable())
             return 0;
-        const bool totalLimited = timeouts_.ReadTotalTimeoutMultiplier != 0 ||
-                                  timeouts_.ReadTotalTimeoutConstant != 0;
-        const Micros total =
-            totalLimited ? nowUs() + budget(timeouts_.ReadTotalTimeoutMultiplier, capacity,
-                                            timeouts_.ReadTotalTimeoutConstant)
-                         : -1;
+        const bool totalLimited =
+            timeouts_.ReadTotalTimeoutMultiplier != 0 || timeouts_.ReadTotalTimeoutConstant != 0;
+        const Micros total = totalLimited
+                                 ? nowUs() + budget(timeouts_.ReadTotalTimeoutMultiplier, capacity,
+                                                    timeouts_.ReadTotalTimeoutConstant)
+                                 : -1;
         Micros deadline = total;
         std::size_t got = 0;
         // With VMIN = VTIME = 0 a read of an idle line returns 0, so only a 0 that follows a

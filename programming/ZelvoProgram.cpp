@@ -4,12 +4,10 @@
 #include "ProgramMode.h"
 #include "WindowForms.h"
 
-
 #include "FormSetup.h"
 #include "GuardedConnect.h"
 #include "MessageBox.h"
 #include "Timer.h"
-
 
 TProgramZelvoForm* ProgramZelvoForm = nullptr;
 

@@ -10,7 +10,7 @@
 class ConnectTest : public QObject {
     Q_OBJECT
 
-    ManualClock clock; // live values stand still
+    ManualClock clock;                     // live values stand still
     std::optional<WindowsFixture> windows; // a new simulator for every test
 
     Ui::TMainForm& main() { return windows->main(); }
@@ -43,8 +43,8 @@ private Q_SLOTS:
         QCOMPARE(MainForm->windowTitle(), QStringLiteral("Dorvane - Zelvo Programável v 2.2"));
         expectButtons(false, false, false);
         QVERIFY(!MainForm->timerRead()->isActive());
-        for (QCheckBox* box : {main().heat_en, main().acel_rapida_en, main().sonda_en,
-                               main().banda_larga})
+        for (QCheckBox* box :
+             {main().heat_en, main().acel_rapida_en, main().sonda_en, main().banda_larga})
             QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
         QVERIFY(!main().banda_larga->isEnabled());
         for (QWidget* dependent : std::initializer_list<QWidget*>{

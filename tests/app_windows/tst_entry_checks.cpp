@@ -25,7 +25,7 @@ QChar otherSeparator()
 class EntryChecksTest : public QObject {
     Q_OBJECT
 
-    ManualClock clock; // live values stand still
+    ManualClock clock;                     // live values stand still
     std::optional<WindowsFixture> windows; // a new simulator for every test
 
     Ui::TMainForm& main() { return windows->main(); }
@@ -39,8 +39,8 @@ class EntryChecksTest : public QObject {
         target->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), target);
         target->setText(text);
-        QLineEdit* elsewhere = target == main().tempo_partida ? main().temp_max_cold
-                                                              : main().tempo_partida;
+        QLineEdit* elsewhere =
+            target == main().tempo_partida ? main().temp_max_cold : main().tempo_partida;
         elsewhere->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), elsewhere);
     }
@@ -93,8 +93,8 @@ private Q_SLOTS:
             "Aviso!", "1000");
         row("injection -1", "tempo_partida", "-1", "Os valores devem estar entre 0 e 4000!",
             "Aviso!", "1000");
-        row("other separator", "injecao_extra", QStringLiteral("2%15").arg(otherSeparator()),
-            wrong, "Erro!", "10");
+        row("other separator", "injecao_extra", QStringLiteral("2%15").arg(otherSeparator()), wrong,
+            "Erro!", "10");
         row("long integer", "tempo_ajuste", QString(5000, u'9'), wrong, "Erro!", "50");
         row("long real", "injecao_extra", QString(400, u'9'), wrong, "Erro!", "10");
         row("mixture letters", "porc_mistura", "abc", wrong, "Erro!", "37");
@@ -103,14 +103,14 @@ private Q_SLOTS:
             "50");
         row("lambda 1001", "valor_lambda", "1001", "Os valores devem estar entre 0 e 1000!",
             "Aviso!", "0");
-        row("variation 15001", "var_inicial", "15001",
-            "Os valores devem estar entre 200 e 15000!", "Aviso!", "200");
+        row("variation 15001", "var_inicial", "15001", "Os valores devem estar entre 200 e 15000!",
+            "Aviso!", "200");
         row("extra time 20.5", "tempo_extra", decimal("20.5"),
             "Os valores devem estar entre 0 e 20!", "Aviso!", "0");
         row("injection extra 10.1", "injecao_extra", decimal("10.1"),
             "Os valores devem estar entre 0 e 10!", "Aviso!", "10");
-        row("heating 61", "temp_max_extra", "61", "Os valores devem estar entre 35 e 60!",
-            "Aviso!", "35");
+        row("heating 61", "temp_max_extra", "61", "Os valores devem estar entre 35 e 60!", "Aviso!",
+            "35");
     }
 
     void checks()

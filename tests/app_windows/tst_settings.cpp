@@ -22,7 +22,7 @@ QString decimal(const char* text)
 void typeInitialTexts(Ui::TMainForm& ui)
 {
     const std::pair<QLineEdit*, const char*> texts[] = {
-        {ui.tempo_partida, "1000"}, {ui.temp_max_cold, "20"}, {ui.porc_mistura, "37"},
+        {ui.tempo_partida, "1000"}, {ui.temp_max_cold, "20"},  {ui.porc_mistura, "37"},
         {ui.injecao_extra, "10"},   {ui.temp_max_extra, "35"}, {ui.limite_corr, "50"},
         {ui.temp_corr, "35"},       {ui.tempo_ajuste, "50"},   {ui.valor_lambda, "0"},
         {ui.var_inicial, "200"},    {ui.tempo_extra, "0"},     {ui.rpm_adj, "600"},
@@ -36,7 +36,7 @@ void typeInitialTexts(Ui::TMainForm& ui)
 class SettingsTest : public QObject {
     Q_OBJECT
 
-    ManualClock clock; // live values stand still
+    ManualClock clock;                     // live values stand still
     std::optional<WindowsFixture> windows; // a new simulator for every test
 
     Ui::TMainForm& main() { return windows->main(); }
@@ -65,12 +65,12 @@ private Q_SLOTS:
         windows->connectAndRead();
 
         const std::pair<QLineEdit*, QString> expected[] = {
-            {main().tempo_partida, "1000"},          {main().porc_mistura, decimal("37.5")},
-            {main().temp_max_cold, "20"},            {main().injecao_extra, decimal("9.375")},
-            {main().temp_max_extra, "35"},           {main().limite_corr, "50"},
-            {main().temp_corr, "-4"},                {main().tempo_ajuste, "49"},
-            {main().valor_lambda, "450"},            {main().var_inicial, decimal("201.6")},
-            {main().tempo_extra, "0"},               {main().rpm_adj, "850"},
+            {main().tempo_partida, "1000"}, {main().porc_mistura, decimal("37.5")},
+            {main().temp_max_cold, "20"},   {main().injecao_extra, decimal("9.375")},
+            {main().temp_max_extra, "35"},  {main().limite_corr, "50"},
+            {main().temp_corr, "-4"},       {main().tempo_ajuste, "49"},
+            {main().valor_lambda, "450"},   {main().var_inicial, decimal("201.6")},
+            {main().tempo_extra, "0"},      {main().rpm_adj, "850"},
         };
         for (const auto& [edit, text] : expected)
             QCOMPARE(edit->text(), text);

@@ -11,7 +11,7 @@
 class SwitchesTest : public QObject {
     Q_OBJECT
 
-    ManualClock clock; // live values stand still
+    ManualClock clock;                     // live values stand still
     std::optional<WindowsFixture> windows; // a new simulator for every test
 
     Ui::TMainForm& main() { return windows->main(); }
@@ -40,13 +40,11 @@ private Q_SLOTS:
         Ui::TMainForm& u = main();
         u.heat_en->setChecked(true);
         QCOMPARE(MainForm->featureFlags(), 0x80);
-        expectEnabled({u.injecao_extra, u.temp_max_extra, u.Label11, u.Label12, u.Label13,
-                       u.Label14},
-                      true);
+        expectEnabled(
+            {u.injecao_extra, u.temp_max_extra, u.Label11, u.Label12, u.Label13, u.Label14}, true);
         u.acel_rapida_en->setChecked(true);
         QCOMPARE(MainForm->featureFlags(), 0xC0);
-        expectEnabled({u.var_inicial, u.tempo_extra, u.Label1, u.Label2, u.Label3, u.Label4},
-                      true);
+        expectEnabled({u.var_inicial, u.tempo_extra, u.Label1, u.Label2, u.Label3, u.Label4}, true);
         u.heat_en->setChecked(false);
         QCOMPARE(MainForm->featureFlags(), 0x40);
         expectEnabled({u.injecao_extra, u.temp_max_extra, u.Label11, u.Label14}, false);
@@ -104,17 +102,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message"); // empty: none
         const QString minimum = "O valor mínimo é 600RPM!";
         const QString maximum = "O valor máximo é 1500RPM!";
-        QTest::newRow("625 down") << "625" << false << "600" << "";
+        QTest::newRow("625 down") << "625" << false << "600"
+                                  << "";
         QTest::newRow("600 down") << "600" << false << "600" << minimum;
         QTest::newRow("610 down") << "610" << false << "600" << minimum;
         QTest::newRow("0 down") << "0" << false << "600" << minimum;
-        QTest::newRow("1600 down") << "1600" << false << "1575" << "";
-        QTest::newRow("1475 up") << "1475" << true << "1500" << "";
+        QTest::newRow("1600 down") << "1600" << false << "1575"
+                                   << "";
+        QTest::newRow("1475 up") << "1475" << true << "1500"
+                                 << "";
         QTest::newRow("1500 up") << "1500" << true << "1500" << maximum;
         QTest::newRow("1490 up") << "1490" << true << "1500" << maximum;
-        QTest::newRow("613 up") << "613" << true << "638" << "";
-        QTest::newRow("300 up") << "300" << true << "325" << "";
-        QTest::newRow("0 up") << "0" << true << "25" << "";
+        QTest::newRow("613 up") << "613" << true << "638"
+                                << "";
+        QTest::newRow("300 up") << "300" << true << "325"
+                                << "";
+        QTest::newRow("0 up") << "0" << true << "25"
+                              << "";
     }
 
     void idleSpeedSteps()

@@ -42,8 +42,8 @@ TEST_P(RequestFrame, IsExactOnTheWire)
     FrameLink link(std::move(port));
     ASSERT_TRUE(link.OpenPort("pts/0"));
     Bytes data = c.data;
-    EXPECT_TRUE(link.ExchangeFrame(c.command, c.address, static_cast<std::uint8_t>(data.size()),
-                                   data));
+    EXPECT_TRUE(
+        link.ExchangeFrame(c.command, c.address, static_cast<std::uint8_t>(data.size()), data));
     ASSERT_EQ(log.writes.size(), 1u);
     EXPECT_EQ(log.writes[0], c.expected);
 }
@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"Reset", ProgramMode, 1, {0}, {0xF3, 0x0D, 0x00, 0x01, 0x01, 0x00, 0xCE}},
         RequestCase{"LambdaRpm", ProgramMode, 1, {1}, {0xF3, 0x0D, 0x00, 0x01, 0x01, 0x01, 0xC9}},
         RequestCase{"Map", ProgramMode, 1, {2}, {0xF3, 0x0D, 0x00, 0x01, 0x01, 0x02, 0xC0}},
-        RequestCase{"Status", ReadRam, 100, {0, 0}, {0xF3, 0x00, 0x00, 0x64, 0x02, 0x00, 0x00, 0x00}},
+        RequestCase{
+            "Status", ReadRam, 100, {0, 0}, {0xF3, 0x00, 0x00, 0x64, 0x02, 0x00, 0x00, 0x00}},
         RequestCase{"HighAddress", ReadRam, 0x1234, {}, {0xF3, 0x00, 0x12, 0x34, 0x00, 0x76}}),
     [](const testing::TestParamInfo<RequestCase>& info) { return info.param.name; });
 

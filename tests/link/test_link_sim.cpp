@@ -38,8 +38,8 @@ TEST_F(LinkOverPty, ReadsVersionAndTheWholeSettingsBlock)
     device.setVersion({1, 10});
     connect();
     std::array<std::uint8_t, 2> version{};
-    ASSERT_TRUE(link.ExchangeFrame(ReadVersion, exchange::VersionAddress, exchange::VersionCount,
-                                   version));
+    ASSERT_TRUE(
+        link.ExchangeFrame(ReadVersion, exchange::VersionAddress, exchange::VersionCount, version));
     EXPECT_EQ(version, (std::array<std::uint8_t, 2>{1, 10}));
 
     std::array<std::uint8_t, 25> block{};

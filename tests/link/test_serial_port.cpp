@@ -132,7 +132,7 @@ TEST(SystemSerialPort, RefusesEverythingButATerminal)
 {
     const std::string file = testing::TempDir() + "zelvo-not-a-port";
     std::ofstream(file) << "keep";
-    struct stat fileBefore{};
+    struct stat fileBefore {};
     ASSERT_EQ(::stat(file.c_str(), &fileBefore), 0);
 
     const std::string names[] = {
@@ -153,7 +153,7 @@ TEST(SystemSerialPort, RefusesEverythingButATerminal)
         EXPECT_EQ(port->write(reinterpret_cast<const std::uint8_t*>("x"), 1), 0u);
         EXPECT_FALSE(port->isOpen());
     }
-    struct stat fileAfter{};
+    struct stat fileAfter {};
     ASSERT_EQ(::stat(file.c_str(), &fileAfter), 0);
     EXPECT_EQ(fileAfter.st_size, fileBefore.st_size);
     EXPECT_EQ(fileAfter.st_mtim.tv_nsec, fileBefore.st_mtim.tv_nsec);
