@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the tool need; skips what is there.
+# Installs the Debian 12 packages the build, the tests and the tool need, and any named on the
+# command line; skips what is there.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,8 @@ packages=(
     qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core xvfb xauth
+    librsvg2-bin desktop-file-utils appstream
+    "$@"
 )
 
 missing=()

@@ -8,6 +8,9 @@ namespace shell {
 ZelvoApplication::ZelvoApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Zelvo Programável"));
+    // The installed launcher, br.com.dorvane.zelvo.desktop: desktops show its name and icon
+    // for the running windows.
+    setDesktopFileName(QStringLiteral("br.com.dorvane.zelvo"));
     installQtTranslations(*this);
 }
 
