@@ -1,0 +1,64 @@
+#pragma once
+
+#include "FuzzInput.h"
+#include "SerialPort.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// An in-memory port whose reads play the fuzzer's input. Each read takes one event: a byte whose
+// low seven bits give the length of the chunk that follows (0 is a time-out) and whose top bit
+// makes the device vanish once the chunk is taken. What the reader has no room for stays on
+// the line for the next read, as on a real port. Reads past the input's end time out.
+// Writes are recorded for the caller to check.
+class ReplayPort final : public SerialPort {
+public:
+    explicit ReplayPort(FuzzInput& script) : script_(script) {}
+
+    std::vector<std::vector<std::uint8_t>> writes;
+    std::span<const std::uint8_t> lastRead; // what the latest read delivered
+
+    bool open(std::string_view) override
+    {
+        open_ = true;
+        gone_ = false;
+        line_ = {};
+        return true;
+    }
+    void close() override { open_ = false; }
+    bool isOpen() const override { return open_; }
+    CommTimeouts timeouts() const override { return timeouts_; }
+    void setTimeouts(const CommTimeouts& timeouts) override { timeouts_ = timeouts; }
+
+    std::size_t write(const std::uint8_t* bytes, std::size_t length) override
+    {
+        writes.emplace_back(bytes, bytes + length);
+        return open_ && !gone_ ? length : 0;
+    }
+    std::size_t read(std::uint8_t* bytes, std::size_t capacity) override
+    {
+        lastRead = {};
+        if (!open_ || gone_)
+            return 0;
+        if (line_.empty()) {
+            const std::uint8_t event = script_.byte();
+            line_ = script_.take(event & 0x7F);
+            gone_ = (event & 0x80) != 0;
+        }
+        lastRead = line_.first(std::min(line_.size(), capacity));
+        line_ = line_.subspan(lastRead.size());
+        std::copy(lastRead.begin(), lastRead.end(), bytes);
+        return lastRead.size();
+    }
+    void purge(Purge) override {}
+    bool deviceGone() const override { return gone_; }
+
+private:
+    FuzzInput& script_;
+    std::span<const std::uint8_t> line_; // received, not yet read
+    CommTimeouts timeouts_{};
+    bool open_ = false;
+    bool gone_ = false;
+};

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the frame link's libFuzzer target with clang into build-fuzz/ (or $ZELVO_FUZZ_DIR) and
+# runs it for N executions, 10 million unless given, from the seeds in fuzz/corpus. New inputs
+# go to build-fuzz/corpus, a crashing one to build-fuzz/crash-*; fuzz/corpus stays as it is.
+# Usage: bash scripts/fuzz.sh [N [libFuzzer flags...]]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-10000000}
+build=${ZELVO_FUZZ_DIR:-build-fuzz}
+
+bash scripts/deps.sh
+# Debian 12 ships libFuzzer and the clang sanitizer runtimes in libclang-rt-14-dev, which clang
+# only recommends.
+fuzz_packages=(clang libclang-rt-14-dev)
+if [ "$(dpkg-query -W -f='${Status}\n' "${fuzz_packages[@]}" 2>/dev/null |
+    grep -c 'install ok installed')" -ne ${#fuzz_packages[@]} ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${fuzz_packages[@]}"
+fi
+
+[ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DZELVO_BUILD_FUZZ=ON -DZELVO_BUILD_TESTS=OFF \
+    -DZELVO_BUILD_BENCH=OFF
+cmake --build "$build" --target frame_link_fuzz -j"$(nproc)"
+
+mkdir -p "$build/corpus"
+log="$build/fuzz.log"
+echo "Fuzzing for $runs executions; output in $log"
+if ! "$build/fuzz/frame_link_fuzz" -runs="$runs" -print_final_stats=1 -artifact_prefix="$build/" \
+    "${@:2}" "$build/corpus" fuzz/corpus >"$log" 2>&1; then
+    tail -n 40 "$log"
+    exit 1
+fi
+grep -E '^Done |number_of_executed_units|peak_rss' "$log"
