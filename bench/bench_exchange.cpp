@@ -1,25 +1,24 @@
-// One exchange against the wire-paced simulator, over the physical floor of the same exchange:
-// request and reply bytes at 10 bits each at 19200 baud, plus the 20 ms of quiet that ends a
-// reply. Prints one line per figure: "name: value unit (target ...)".
+// One exchange against the wire-paced simulator: over the physical floor of the same exchange
+// when the device answers, and against the link's worst case when it stays silent. Ends with
+// one line per figure: "name: value unit (target ...)".
 
 #include "CountingAllocator.h"
 #include "DeviceCommands.h"
+#include "Figures.h"
 #include "FrameLink.h"
+#include "LinkTiming.h"
 #include "SimulatedDevice.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr double ByteSeconds = 10.0 / 19200.0;
-constexpr double QuietGapSeconds = 0.020;
 
 double threadCpuSeconds()
 {
@@ -28,12 +27,6 @@ double threadCpuSeconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-struct Figure {
-    std::string name;
-    double value;
-    const char* unit;
-    const char* target;
-};
 std::vector<Figure> figures;
 
 void exchangeOverFloor(benchmark::State& state, const char* name, std::uint8_t command,
@@ -50,27 +43,27 @@ void exchangeOverFloor(benchmark::State& state, const char* name, std::uint8_t c
     const auto data = std::span(buffer).first(count);
     link.ExchangeFrame(command, address, count, data); // warm-up
 
-    const std::size_t replyBytes = count + frame::ReplyOverhead;
-    const double floorSeconds =
-        (count + frame::RequestOverhead + replyBytes) * ByteSeconds + QuietGapSeconds;
+    const double floorSeconds = linktiming::exchangeFloorSeconds(count, count);
 
-    std::size_t exchanges = 0;
+    // The median exchange: a noisy machine's stray delays stay out of the figure.
+    std::vector<double> seconds;
+    seconds.reserve(state.max_iterations); // so that only the exchanges could allocate
     const std::size_t allocationsBefore = allocationsOnThisThread();
     const double cpuBefore = threadCpuSeconds();
-    const auto wallBefore = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        const auto before = std::chrono::steady_clock::now();
         if (!link.ExchangeFrame(command, address, count, data)) {
             state.SkipWithError("exchange failed");
             return;
         }
-        ++exchanges;
+        seconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
     }
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count() /
-        exchanges;
+    const auto exchanges = static_cast<double>(seconds.size());
     const double cpu = (threadCpuSeconds() - cpuBefore) / exchanges;
     const double allocations =
         static_cast<double>(allocationsOnThisThread() - allocationsBefore) / exchanges;
+    const double wall = median(seconds);
 
     state.counters["floor_ms"] = floorSeconds * 1e3;
     state.counters["ratio"] = wall / floorSeconds;
@@ -93,17 +86,52 @@ void ReadRamExchange(benchmark::State& state)
                       exchange::LiveWindowCount);
 }
 
+// The longest a settings read blocks when the device has gone silent. The exchange before
+// failed too, so each one drains the line first: the worst case of a failed exchange.
+void SilentDeviceExchange(benchmark::State& state)
+{
+    sim::SimulatedDevice device;
+    device.start();
+    device.setFault({sim::Fault::Kind::Silent});
+    FrameLink link{makeSystemSerialPort()};
+    if (!link.OpenPort(device.portName())) {
+        state.SkipWithError("cannot open the simulator's port");
+        return;
+    }
+    constexpr std::uint8_t count = exchange::SettingsCount;
+    std::array<std::uint8_t, count> data{};
+    link.ExchangeFrame(ReadSettings, exchange::SettingsAddress, count, data);
+
+    double longest = 0;
+    for (auto _ : state) {
+        const auto before = std::chrono::steady_clock::now();
+        if (link.ExchangeFrame(ReadSettings, exchange::SettingsAddress, count, data)) {
+            state.SkipWithError("a silent device answered");
+            return;
+        }
+        longest = std::max(
+            longest,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+    }
+    const double worstCase = linktiming::exchangeWorstCaseSeconds(count);
+    state.counters["worst_case_ms"] = worstCase * 1e3;
+    state.counters["longest_ms"] = longest * 1e3;
+    figures.push_back({"silent_exchange_over_worst_case", longest / worstCase, "x", "<= 1"});
+    figures.push_back({"silent_exchange_longest", longest * 1e3, "ms", "-"});
+}
+
 } // namespace
 
 BENCHMARK(ReadSettingsExchange)->Iterations(60)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadRamExchange)->Iterations(60)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SilentDeviceExchange)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const Figure& f : figures)
-        std::printf("%s: %.3f %s (target %s)\n", f.name.c_str(), f.value, f.unit, f.target);
+    for (const Figure& figure : figures)
+        printFigure(figure);
     return 0;
 }

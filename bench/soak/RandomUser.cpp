@@ -1,0 +1,365 @@
+#include "RandomUser.h"
+
+#include "FaultPlan.h"
+#include "WindowEdits.h"
+#include "WindowIntent.h"
+
+#include "Porta_serial.h"
+#include "Principal.h"
+#include "Program.h"
+#include "SettingFields.h"
+#include "WindowForms.h"
+#include "ZelvoProgram.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto PollInterval = 5ms;
+constexpr auto ActionPatience = 3s;
+// Longer than any step takes: a learning procedure is cancelled after at most 15 s.
+constexpr auto StepDeadline = 90s;
+
+// Items of the programming dialog's prog_type.
+enum Operation { Mixture, Reset, LearnLambdaRpm, LearnMap };
+
+} // namespace
+
+RandomUser::RandomUser(sim::SimulatedDevice& device, SettingsOracle& oracle, StepAudit& audit,
+                       StallMonitor& monitor, std::uint32_t seed, Clock::time_point until,
+                       std::function<void()> report)
+    : device_(device), oracle_(oracle), audit_(audit), monitor_(monitor), random_(seed),
+      until_(until), report_(std::move(report)), boxes_([this](const QMessageBox& box) {
+          return box.button(QMessageBox::Yes) && !confirm_ ? QMessageBox::No : QMessageBox::Yes;
+      })
+{
+    connect(&poll_, &QTimer::timeout, this, &RandomUser::poll);
+    poll_.start(PollInterval);
+    beginStep();
+}
+
+bool RandomUser::chance(double probability)
+{
+    return std::bernoulli_distribution(probability)(random_);
+}
+
+std::chrono::milliseconds RandomUser::between(int lowMs, int highMs)
+{
+    return std::chrono::milliseconds(std::uniform_int_distribution(lowMs, highMs)(random_));
+}
+
+void RandomUser::later(std::function<void()> what)
+{
+    ++running_;
+    QTimer::singleShot(0, this, [this, what = std::move(what)] {
+        what();
+        --running_;
+    });
+}
+
+RandomUser::Action RandomUser::click(QAbstractButton* button)
+{
+    return [this, button] {
+        later([button] { button->click(); });
+        return true;
+    };
+}
+
+RandomUser::Action RandomUser::pause(std::chrono::milliseconds duration)
+{
+    return [this, duration] { return Clock::now() - actionSince_ >= duration; };
+}
+
+bool RandomUser::gaveUp()
+{
+    if (Clock::now() - actionSince_ < ActionPatience)
+        return false;
+    ++step_.editsGivenUp;
+    return true;
+}
+
+void RandomUser::poll()
+{
+    const Clock::time_point now = Clock::now();
+    if (now > deadline_)
+        rescue();
+    if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr)
+        return; // the answerer presses its button
+    if (ProgramZelvoForm->isVisible())
+        return workProgressWindow();
+    cancelAt_.reset();
+    pullAt_.reset();
+    if (ProgramForm->isVisible())
+        return workProgramDialog();
+    dialogWorked_ = false;
+    dialogOkReturned_ = false;
+    if (Form2->isVisible())
+        return workPortWindow();
+    portWindowWorked_ = false;
+
+    // One move at a time: the next waits until what the last one posted has returned.
+    if (running_ > 0)
+        return;
+    if (!actions_.empty()) {
+        if (actions_.front()()) {
+            actions_.pop_front();
+            actionSince_ = now;
+        }
+        return;
+    }
+    endStep();
+    if (now >= until_) {
+        poll_.stop();
+        QCoreApplication::quit();
+        return;
+    }
+    beginStep();
+}
+
+Step::Kind RandomUser::chooseStep()
+{
+    using Kind = Step::Kind;
+    if (!device_.running())
+        return Kind::PlugIn;
+    const Ui::TMainForm& ui = MainForm->ui();
+    if (!ui.ler->isEnabled())
+        return chance(0.85) ? Kind::Config : Kind::HangUp;
+    constexpr std::array kinds = {Kind::Ler,   Kind::Gravar, Kind::Programar,
+                                  Kind::Watch, Kind::Config, Kind::HangUp};
+    const Kind kind =
+        kinds[std::discrete_distribution<std::size_t>({20, 25, 20, 15, 8, 12})(random_)];
+    if ((kind == Kind::Gravar && !ui.gravar->isEnabled()) ||
+        (kind == Kind::Programar && !ui.prog->isEnabled()))
+        return Kind::Ler;
+    return kind;
+}
+
+void RandomUser::beginStep()
+{
+    step_ = Step{};
+    step_.kind = chooseStep();
+    step_.firstBox = boxes_.answers().size();
+    const Clock::time_point now = Clock::now();
+    actionSince_ = now;
+    deadline_ = now + StepDeadline;
+    confirm_ = chance(0.9);
+    port_ = QString::fromStdString(device_.portName());
+    if (step_.kind != Step::Kind::HangUp && step_.kind != Step::Kind::PlugIn && chance(0.6)) {
+        step_.faults = randomFaultPlan(random_);
+        device_.setFaultsInTurn(step_.faults);
+    }
+
+    Ui::TMainForm& ui = MainForm->ui();
+    switch (step_.kind) {
+    case Step::Kind::Ler:
+        actions_.push_back([this, &ui] {
+            later([this, &ui] {
+                step_.settingsRead = ui.ler->isEnabled();
+                ui.ler->click();
+            });
+            return true;
+        });
+        break;
+    case Step::Kind::Gravar:
+        planGravar();
+        break;
+    case Step::Kind::Programar:
+        actions_.push_back(click(ui.prog));
+        break;
+    case Step::Kind::Watch:
+        actions_.push_back(pause(between(500, 4000)));
+        break;
+    case Step::Kind::Config:
+        if (chance(0.05))
+            port_ = QStringLiteral("ttyNOSUCH");
+        actions_.push_back(click(ui.config));
+        break;
+    case Step::Kind::HangUp:
+        actions_.push_back(pullCable());
+        actions_.push_back(pause(between(300, 3000)));
+        plugIn();
+        break;
+    case Step::Kind::PlugIn:
+        plugIn();
+        break;
+    }
+}
+
+void RandomUser::endStep()
+{
+    monitor_.runExcused([this] {
+        device_.setFaultsInTurn({});
+        audit_.finish(step_, boxes_.answers());
+        report_();
+    });
+}
+
+RandomUser::Action RandomUser::pullCable()
+{
+    return [this] {
+        monitor_.runExcused([this] { device_.stop(); });
+        ++step_.cablePulls;
+        return true;
+    };
+}
+
+void RandomUser::plugIn()
+{
+    actions_.push_back([this] {
+        monitor_.runExcused([this] { device_.start(); });
+        port_ = QString::fromStdString(device_.portName());
+        return true;
+    });
+    actions_.push_back(click(MainForm->ui().config));
+}
+
+void RandomUser::planGravar()
+{
+    for (int edits = std::uniform_int_distribution(0, 3)(random_); edits > 0; --edits)
+        planEdit();
+    // The focus leaves the last field, so its entry check runs before the block is foreseen.
+    actions_.push_back([this] {
+        if (QApplication::activeWindow() != MainForm && !gaveUp()) {
+            MainForm->activateWindow();
+            return false;
+        }
+        later([] { MainForm->ui().rpm_adj->setFocus(); });
+        return true;
+    });
+    actions_.push_back([this] {
+        later([this] {
+            Ui::TMainForm& ui = MainForm->ui();
+            if (ui.gravar->isEnabled() && confirm_)
+                if (const std::optional<SettingsBytes> block = blockFromWindow()) {
+                    oracle_.expectBlock(*block);
+                    step_.blockMeant = true;
+                }
+            ui.gravar->click();
+        });
+        return true;
+    });
+}
+
+void RandomUser::planEdit()
+{
+    if (chance(0.6))
+        return planFieldEdit();
+    actions_.push_back([this] {
+        if (QAbstractButton* control = randomControl(random_))
+            later([control] { control->click(); });
+        return true;
+    });
+}
+
+void RandomUser::planFieldEdit()
+{
+    // The focus moves into the field, the text is typed, and the focus leaves for the idle
+    // speed, which runs the field's entry check; a box it shows is answered.
+    auto field = std::make_shared<std::optional<SettingField>>();
+    actions_.push_back([this, field] {
+        if (QApplication::activeWindow() != MainForm) {
+            MainForm->activateWindow();
+            return gaveUp();
+        }
+        *field = randomEnabledField(random_);
+        if (*field)
+            later([edit = settingEdit(MainForm->ui(), **field)] { edit->setFocus(); });
+        return true;
+    });
+    actions_.push_back([this, field] {
+        if (!*field)
+            return true;
+        QLineEdit* edit = settingEdit(MainForm->ui(), **field);
+        if (QApplication::focusWidget() != edit)
+            return gaveUp();
+        edit->setText(randomEntry(**field, random_, chance(0.9)));
+        later([] { MainForm->ui().rpm_adj->setFocus(); });
+        return true;
+    });
+}
+
+void RandomUser::workPortWindow()
+{
+    if (portWindowWorked_)
+        return;
+    portWindowWorked_ = true;
+    Ui::TForm2& ui = Form2->ui();
+    ui.combo_porta->setEditText(port_);
+    QAbstractButton* button = chance(0.95) ? ui.button_OK : ui.button_Cancel;
+    later([button] { button->click(); });
+}
+
+void RandomUser::workProgramDialog()
+{
+    Ui::TProgramForm& ui = ProgramForm->ui();
+    if (dialogWorked_) {
+        // OK has returned and the dialog is still open: its click ended in an error box.
+        if (dialogOkReturned_) {
+            dialogOkReturned_ = false;
+            later([&ui] { ui.button_Cancel->click(); });
+        }
+        return;
+    }
+    dialogWorked_ = true;
+    if (chance(0.05)) {
+        later([&ui] { ui.button_Cancel->click(); });
+        return;
+    }
+    const std::array operations = {ui.prog_type_item0, ui.prog_type_item1, ui.prog_type_item2,
+                                   ui.prog_type_item3};
+    const std::array shares = {ui.mix_values_item0, ui.mix_values_item1, ui.mix_values_item2,
+                               ui.mix_values_item3, ui.mix_values_item4};
+    const int operation = std::discrete_distribution<int>({35, 20, 20, 25})(random_);
+    // The shares take a click only while the mixture is the operation.
+    operations[Mixture]->click();
+    shares[std::uniform_int_distribution<std::size_t>(0, shares.size() - 1)(random_)]->click();
+    operations[static_cast<std::size_t>(operation)]->click();
+    later([this, &ui, operation] {
+        if (operation == Mixture && confirm_)
+            if (const std::optional<std::uint8_t> byte = mixtureByteFromDialog()) {
+                oracle_.expectMixture(*byte);
+                step_.mixtureMeant = true;
+            }
+        ui.button_OK->click();
+        dialogOkReturned_ = true;
+    });
+}
+
+void RandomUser::workProgressWindow()
+{
+    const Clock::time_point now = Clock::now();
+    if (!cancelAt_) {
+        // Cancelled early, or left until the procedure completes (a few seconds) or the wait
+        // runs out.
+        cancelAt_ = now + (chance(0.4) ? between(300, 6000) : 15s);
+        if (chance(0.15))
+            pullAt_ = now + between(200, 4000);
+    }
+    if (pullAt_ && now >= *pullAt_) {
+        pullAt_.reset();
+        pullCable()();
+    }
+    if (now >= *cancelAt_) {
+        cancelAt_ = Clock::time_point::max();
+        later([] { ProgramZelvoForm->ui().button_Cancel->click(); });
+    }
+}
+
+void RandomUser::rescue()
+{
+    ++step_.rescues;
+    deadline_ = Clock::now() + StepDeadline;
+    actions_.clear();
+    if (ProgramZelvoForm->isVisible())
+        later([] { ProgramZelvoForm->ui().button_Cancel->click(); });
+    else if (ProgramForm->isVisible())
+        later([] { ProgramForm->ui().button_Cancel->click(); });
+    else if (Form2->isVisible())
+        later([] { Form2->ui().button_Cancel->click(); });
+}
