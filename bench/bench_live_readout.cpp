@@ -1,7 +1,8 @@
 // The cost of the live readout: the GUI thread's CPU time while the main window's own timer
-// polls the wire-paced simulator, repaints included, as a share of one core. The simulator
-// serves from threads of its own, which are not counted. Argument: seconds to poll (30).
-// Ends with one line per figure.
+// polls the wire-paced simulator, as a share of one core. Measured tick to tick, so that each
+// cycle holds a tick, its repaint and the idle event loop; the median cycle keeps a noisy
+// machine's stray costs out. The simulator serves from threads of its own, which are not
+// counted. Argument: seconds to poll (30). Ends with one line per figure.
 
 #include "BoxAnswerer.h"
 #include "ConnectedWindows.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -37,22 +39,30 @@ void run(QApplication& app, int seconds)
         if (!boxes.answers().empty() || !MainForm->timerRead()->isActive())
             throw std::runtime_error("Ler failed against a healthy simulator");
     }
-    std::size_t ticks = 0;
-    QObject::connect(MainForm->timerRead(), &QTimer::timeout, MainForm, [&ticks] { ++ticks; });
-
-    const double cpuBefore = threadCpuSeconds();
-    const auto wallBefore = std::chrono::steady_clock::now();
+    // CPU and wall time at the end of every tick.
+    std::vector<double> cpuAt;
+    std::vector<double> wallAt;
+    const auto start = std::chrono::steady_clock::now();
+    QObject::connect(MainForm->timerRead(), &QTimer::timeout, MainForm, [&] {
+        cpuAt.push_back(threadCpuSeconds());
+        wallAt.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    });
     QTimer::singleShot(std::chrono::seconds(seconds), &app, &QCoreApplication::quit);
     app.exec();
-    const double cpu = threadCpuSeconds() - cpuBefore;
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
     // A failed tick stops the timer and leaves its box open until quit.
-    if (!MainForm->timerRead()->isActive() || ticks == 0)
+    if (!MainForm->timerRead()->isActive() || cpuAt.size() < 3)
         throw std::runtime_error("the live readout stopped against a healthy simulator");
 
-    printFigure({"live_readout_cpu", 100 * cpu / wall, "% of one core", "< 0.5"});
-    printFigure({"live_readout_cpu_per_tick", 1e6 * cpu / static_cast<double>(ticks), "us", "-"});
+    std::vector<double> cycleCpu;
+    std::vector<double> cycleWall;
+    for (std::size_t i = 1; i < cpuAt.size(); ++i) {
+        cycleCpu.push_back(cpuAt[i] - cpuAt[i - 1]);
+        cycleWall.push_back(wallAt[i] - wallAt[i - 1]);
+    }
+    const double share = median(cycleCpu) / median(cycleWall);
+    printFigure({"live_readout_cpu", 100 * share, "% of one core", "< 0.5"});
+    printFigure({"live_readout_cpu_per_minute", 60e3 * share, "ms", "-"});
 }
 
 } // namespace

@@ -90,6 +90,7 @@ void check(FrameLink& link, ReplayPort& port, const Exchange& x)
     auto expected = before;
     if (reply.size() > std::size_t{frame::ReplyOverhead}) {
         const auto payload = reply.subspan(2, reply.size() - frame::ReplyOverhead);
+        require(payload.size() <= x.capacity, "a reply longer than the buffer was accepted");
         std::copy_n(payload.begin(), std::min(payload.size(), x.capacity),
                     expected.begin() + Guard);
     }

@@ -42,6 +42,8 @@ const char* linkErrorText(LinkError error)
         return "no reply after three attempts";
     case LinkError::BadCrc:
         return "reply with a bad CRC";
+    case LinkError::ReplyTooLong:
+        return "reply longer than the request's answer";
     case LinkError::DeviceGone:
         return "device gone";
     }
@@ -135,13 +137,17 @@ bool FrameLink::ExchangeFrame(std::uint8_t command, std::uint16_t address, std::
         ResyncPending = true;
         return fail(LinkError::BadCrc);
     }
-    if (ReceivedCount > frame::ReplyOverhead) {
-        // A longer payload than the caller expects is cut to fit: the device's reply lengths
-        // are its own, and the CRC already vouches for the frame.
-        const std::size_t payload =
-            std::min<std::size_t>(ReceivedCount - frame::ReplyOverhead, data.size());
-        std::copy_n(FrameBuffer.begin() + 2, payload, data.begin());
+    // A reply longer than the caller expects is no answer to this request: two replies run
+    // together (a late one and the right one) also check to a zero CRC, and cutting them to
+    // fit would hand the caller the wrong bytes.
+    const std::size_t payload =
+        ReceivedCount > frame::ReplyOverhead ? ReceivedCount - frame::ReplyOverhead : 0;
+    if (payload > data.size()) {
+        PortHandle->purge(SerialPort::Purge::TransmitAbort);
+        ResyncPending = true;
+        return fail(LinkError::ReplyTooLong);
     }
+    std::copy_n(FrameBuffer.begin() + 2, payload, data.begin());
     ResyncPending = false;
     lastError_ = LinkError::None;
     return true;

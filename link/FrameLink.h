@@ -12,7 +12,15 @@
 
 // Why the last exchange failed; the windows show only their own messages, this is for tests
 // and the log.
-enum class LinkError { None, PortClosed, RequestTooLong, NoReply, BadCrc, DeviceGone };
+enum class LinkError {
+    None,
+    PortClosed,
+    RequestTooLong,
+    NoReply,
+    BadCrc,
+    ReplyTooLong,
+    DeviceGone
+};
 const char* linkErrorText(LinkError error);
 
 // The request/reply link to the device over one serial port. Master/slave: every exchange
@@ -34,8 +42,8 @@ public:
     void ClosePort();
 
     // Sends command, address and the first count bytes of data, and reads one reply. Returns
-    // true only when a reply with a valid CRC arrived; its payload (the reply less two header
-    // bytes and the CRC) then overwrites data from its first byte on, as much as data holds.
+    // true only when a reply with a valid CRC and a payload that fits data arrived; the payload
+    // (the reply less two header bytes and the CRC) then overwrites data from its first byte.
     // On false data is untouched. Returns false at once, sending nothing, when the port is
     // closed or count exceeds 94 or data's size. A device found gone closes the port.
     bool ExchangeFrame(std::uint8_t command, std::uint16_t address, std::uint8_t count,

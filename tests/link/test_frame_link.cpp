@@ -124,13 +124,24 @@ TEST_F(FrameLinkTest, TwentyEightByteReplyFillsTwentyFiveBytes)
     EXPECT_EQ(block, settings);
 }
 
-TEST_F(FrameLinkTest, OverlongReplyIsCutToTheCallersBuffer)
+TEST_F(FrameLinkTest, ReplyLongerThanTheCallersBufferIsNoAnswer)
 {
     open();
-    Bytes guarded{0, 0, 0xEE}; // the caller's buffer is the first two bytes
-    port->replies = {replyFrame(ReadVersion, Bytes(40, 0x42))};
+    Bytes guarded{7, 7, 0xEE}; // the caller's buffer is the first two bytes
+    // A late reply and the right one run together: their CRC still checks to zero.
+    Bytes joined = replyFrame(ReadRam, Bytes(10, 0x42));
+    const Bytes right = replyFrame(ReadVersion, {2, 7});
+    joined.insert(joined.end(), right.begin(), right.end());
+    port->replies = {joined};
+    EXPECT_FALSE(link->ExchangeFrame(ReadVersion, 1, 1, std::span(guarded).first(2)));
+    EXPECT_EQ(link->lastError(), LinkError::ReplyTooLong);
+    EXPECT_EQ(guarded, (Bytes{7, 7, 0xEE}));
+    EXPECT_TRUE(link->resyncPending());
+    EXPECT_EQ(log.calls, (Calls{"write", "read", "purge tx"}));
+
+    port->replies = {{}, replyFrame(ReadVersion, {2, 7})};
     EXPECT_TRUE(link->ExchangeFrame(ReadVersion, 1, 1, std::span(guarded).first(2)));
-    EXPECT_EQ(guarded, (Bytes{0x42, 0x42, 0xEE}));
+    EXPECT_EQ(guarded, (Bytes{2, 7, 0xEE}));
 }
 
 TEST_F(FrameLinkTest, RequestThatDoesNotFitSendsNothing)
