@@ -13,7 +13,10 @@ Request decodeRequest(std::span<const std::uint8_t> frame)
 
 std::vector<std::uint8_t> encodeReply(std::uint8_t command, std::span<const std::uint8_t> payload)
 {
-    std::vector<std::uint8_t> reply{frame::StartByte, command};
+    std::vector<std::uint8_t> reply;
+    reply.reserve(payload.size() + 3);
+    reply.push_back(frame::StartByte);
+    reply.push_back(command);
     reply.insert(reply.end(), payload.begin(), payload.end());
     reply.push_back(Crc8(reply.data(), static_cast<std::uint32_t>(reply.size())));
     return reply;
