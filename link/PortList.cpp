@@ -30,16 +30,32 @@ bool naturalLess(const QString& a, const QString& b)
 
 } // namespace
 
-QStringList availablePorts()
+QStringList hardwarePorts()
 {
     QStringList ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         ports << relativeToDev(info.systemLocation());
     std::sort(ports.begin(), ports.end(), naturalLess);
-    for (const std::string& simulated : simulator_ports::registeredPorts()) {
-        const QString name = QString::fromStdString(simulated);
-        if (!ports.contains(name))
-            ports << name;
-    }
     return ports;
+}
+
+QStringList simulatorPorts()
+{
+    QStringList ports;
+    for (const std::string& simulated : simulator_ports::registeredPorts())
+        ports << QString::fromStdString(simulated);
+    return ports;
+}
+
+QStringList mergePorts(QStringList hardware, const QStringList& simulators)
+{
+    for (const QString& simulated : simulators)
+        if (!hardware.contains(simulated))
+            hardware << simulated;
+    return hardware;
+}
+
+QStringList availablePorts()
+{
+    return mergePorts(hardwarePorts(), simulatorPorts());
 }

@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 
 #include <array>
+#include <future>
 
 TForm2* Form2 = nullptr;
 
@@ -34,9 +35,21 @@ void TForm2::connectSignals()
 
 void TForm2::FormCreate()
 {
-    ui_->combo_porta->addItems(availablePorts());
-    if (ui_->combo_porta->count() > 0)
-        ui_->combo_porta->setCurrentIndex(0);
+    // Listing the serial hardware opens device nodes one by one and would hold up the first
+    // paint of the main window: it runs beside the GUI thread, and the box gets the list
+    // before the window first shows.
+    hardwareScan_ = std::async(std::launch::async, hardwarePorts);
+    simulators_ = simulatorPorts();
+}
+
+void TForm2::showEvent(QShowEvent* event)
+{
+    if (hardwareScan_.valid()) {
+        ui_->combo_porta->addItems(mergePorts(hardwareScan_.get(), simulators_));
+        if (ui_->combo_porta->count() > 0)
+            ui_->combo_porta->setCurrentIndex(0);
+    }
+    QDialog::showEvent(event);
 }
 
 bool TForm2::OpenPort()

@@ -3,7 +3,9 @@
 #include "FrameLink.h"
 
 #include <QDialog>
+#include <QStringList>
 
+#include <future>
 #include <memory>
 #include <span>
 
@@ -31,9 +33,13 @@ public:
     const FrameLink& link() const { return link_; }
     Ui::TForm2& ui() { return *ui_; }
 
+    // Takes the list of ports; the box shows it from the window's first showing on.
     void FormCreate();
     void button_OKClick();
     void button_CancelClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void connectSignals();
@@ -41,6 +47,8 @@ private:
     std::unique_ptr<Ui::TForm2> ui_;
     FrameLink link_;
     bool DeviceAnswered = false;
+    std::future<QStringList> hardwareScan_;
+    QStringList simulators_;
 };
 
 extern TForm2* Form2;

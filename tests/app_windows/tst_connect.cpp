@@ -1,11 +1,14 @@
 // Start-up state, connecting through the port window, and leaving the program.
 
 #include "ManualClock.h"
+#include "SimulatorPorts.h"
 #include "WindowsFixture.h"
 
 #include <optional>
+#include <stdexcept>
 
 #include <QCheckBox>
+#include <QComboBox>
 
 class ConnectTest : public QObject {
     Q_OBJECT
@@ -157,14 +160,54 @@ private Q_SLOTS:
         expectButtons(true, true, false);
     }
 
+    // The list is the one taken when the windows were created, the same at every opening.
+    void portListIsTakenWhenTheWindowsAreCreated()
+    {
+        struct Announced {
+            explicit Announced(const std::string& port)
+            {
+                if (!simulator_ports::registerPort(port))
+                    throw std::runtime_error("the simulator registry is unavailable");
+            }
+            ~Announced() { simulator_ports::unregisterPort(); }
+        };
+        sim::SimulatedDevice later(unpacedSimulator());
+        later.start();
+        destroyWindows();
+        {
+            Announced atStart(device().portName());
+            createWindows(makeSystemSerialPort());
+        }
+        Announced afterStart(later.portName());
+
+        const auto openAndList = [this] {
+            QStringList items;
+            QString shown;
+            QTimer::singleShot(0, Form2, [&] {
+                const QComboBox* combo = Form2->ui().combo_porta;
+                for (int i = 0; i < combo->count(); ++i)
+                    items << combo->itemText(i);
+                shown = combo->currentText();
+                Form2->ui().button_Cancel->click();
+            });
+            main().config->click();
+            return std::pair{items, shown};
+        };
+        const auto [items, shown] = openAndList();
+        QVERIFY(items.contains(windows->port()));
+        QVERIFY(!items.contains(QString::fromStdString(later.portName())));
+        QCOMPARE(shown, items.first());
+        QCOMPARE(openAndList().first, items);
+    }
+
     void portNameIsLimitedToTenCharacters()
     {
         QTimer::singleShot(0, Form2, [] {
+            Form2->ui().combo_porta->setEditText("");
             QTest::keyClicks(Form2->ui().combo_porta, "ttyUSB0123456789");
             QCOMPARE(Form2->ui().combo_porta->currentText().size(), 10);
             Form2->ui().button_Cancel->click();
         });
-        Form2->ui().combo_porta->setEditText("");
         main().config->click();
         QVERIFY(!Form2->isVisible());
     }
