@@ -1,9 +1,12 @@
 #include "FormSetup.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QComboBox>
+#include <QFont>
 #include <QLineEdit>
 #include <QMetaEnum>
+#include <QPalette>
 #include <QStyle>
 #include <QWidget>
 
@@ -44,6 +47,34 @@ void limitComboTexts(QWidget* window)
     }
 }
 
+// Parents come before their children, so a child's size replaces the one it inherits.
+void setPixelSizes(QWidget* window)
+{
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+        const QVariant pixels = widget->property("pixelSize");
+        if (!pixels.isValid())
+            continue;
+        QFont font = widget->font();
+        font.setPixelSize(pixels.toInt());
+        widget->setFont(font);
+    }
+}
+
+void setTextColours(QWidget* window)
+{
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        const QVariant colour = widget->property("textColor");
+        if (!colour.isValid())
+            continue;
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, colour.value<QColor>());
+        palette.setColor(QPalette::Text, colour.value<QColor>());
+        widget->setPalette(palette);
+    }
+}
+
 } // namespace
 
 void finishSetup(QWidget* window)
@@ -51,4 +82,6 @@ void finishSetup(QWidget* window)
     placeWindow(window);
     setStandardIcons(window);
     limitComboTexts(window);
+    setPixelSizes(window);
+    setTextColours(window);
 }

@@ -3,6 +3,8 @@
 #include "ExceptionBox.h"
 #include "Translations.h"
 
+#include <QFont>
+
 namespace shell {
 
 ZelvoApplication::ZelvoApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -12,6 +14,11 @@ ZelvoApplication::ZelvoApplication(int& argc, char** argv) : QApplication(argc, 
     // for the running windows.
     setDesktopFileName(QStringLiteral("br.com.dorvane.zelvo"));
     installQtTranslations(*this);
+    // Hints keep the small system font whatever the window they belong to uses.
+    QFont hintFont;
+    hintFont.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
+    hintFont.setPointSize(8);
+    setFont(hintFont, "QTipLabel");
 }
 
 bool ZelvoApplication::notify(QObject* receiver, QEvent* event)
