@@ -1,23 +1,15 @@
 // Start-up state, connecting through the port window, and leaving the program.
 
-#include "ManualClock.h"
 #include "SimulatorPorts.h"
-#include "WindowsFixture.h"
+#include "WindowsTest.h"
 
-#include <optional>
 #include <stdexcept>
 
 #include <QCheckBox>
 #include <QComboBox>
 
-class ConnectTest : public QObject {
+class ConnectTest : public WindowsTest {
     Q_OBJECT
-
-    ManualClock clock;                     // live values stand still
-    std::optional<WindowsFixture> windows; // a new simulator for every test
-
-    Ui::TMainForm& main() { return windows->main(); }
-    sim::SimulatedDevice& device() { return windows->device; }
 
     void expectButtons(bool ler, bool prog, bool gravar)
     {
@@ -31,15 +23,10 @@ class ConnectTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        windows.emplace(clock.simulator());
-        windows->setUp();
+        setUpWindows();
     }
 
-    void cleanup()
-    {
-        windows->tearDown();
-        windows.reset();
-    }
+    void cleanup() { tearDownWindows(); }
 
     void startsNotConnected()
     {

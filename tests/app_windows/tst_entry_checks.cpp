@@ -1,10 +1,7 @@
 // The exit checks of the settings fields, the tie between the mixture and the maximum
 // correction, and Gravar pressed with an unchecked field.
 
-#include "ManualClock.h"
-#include "WindowsFixture.h"
-
-#include <optional>
+#include "WindowsTest.h"
 
 #include "NumberText.h"
 
@@ -22,14 +19,8 @@ QChar otherSeparator()
 
 } // namespace
 
-class EntryChecksTest : public QObject {
+class EntryChecksTest : public WindowsTest {
     Q_OBJECT
-
-    ManualClock clock;                     // live values stand still
-    std::optional<WindowsFixture> windows; // a new simulator for every test
-
-    Ui::TMainForm& main() { return windows->main(); }
-    sim::SimulatedDevice& device() { return windows->device; }
 
     QLineEdit* field(const QString& name) { return MainForm->findChild<QLineEdit*>(name); }
 
@@ -48,15 +39,10 @@ class EntryChecksTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        windows.emplace(clock.simulator());
-        windows->setUp();
+        setUpWindows();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
     }
-    void cleanup()
-    {
-        windows->tearDown();
-        windows.reset();
-    }
+    void cleanup() { tearDownWindows(); }
 
     void checks_data()
     {

@@ -2,9 +2,8 @@
 // progress window follows it to completion or Cancel, and the next Ler shows what the device
 // has learnt.
 
-#include "ManualClock.h"
 #include "ProgrammingDriver.h"
-#include "WindowsFixture.h"
+#include "WindowsTest.h"
 #include "ZelvoProgram.h"
 
 #include "DeviceCommands.h"
@@ -47,13 +46,8 @@ bool promptsHidden()
 
 } // namespace
 
-class LearningTest : public QObject {
+class LearningTest : public WindowsTest {
     Q_OBJECT
-
-    ManualClock clock;
-    std::optional<WindowsFixture> windows; // a new simulator for every test
-
-    Ui::TMainForm& main() { return windows->main(); }
 
     std::size_t statusReads() const
     {
@@ -103,18 +97,13 @@ private Q_SLOTS:
     void init()
     {
         clock.set(Start);
-        windows.emplace(clock.simulator());
-        windows->setUp();
+        setUpWindows();
         windows->connectAndRead();
         QCOMPARE(main().map_prg->color(), StatusLight::Color::Red);
         QCOMPARE(main().rpm_prg->color(), StatusLight::Color::Red);
     }
 
-    void cleanup()
-    {
-        windows->tearDown();
-        windows.reset();
-    }
+    void cleanup() { tearDownWindows(); }
 
     void lambdaRpmLearningRunsToCompletion()
     {

@@ -1,9 +1,8 @@
 // The periodic live readout against the simulator: the values it shows, and a lost link.
 
-#include "ManualClock.h"
 #include "ModalScript.h"
 #include "Program.h"
-#include "WindowsFixture.h"
+#include "WindowsTest.h"
 
 #include "DeviceCommands.h"
 #include "LiveDataMap.h"
@@ -28,13 +27,8 @@ enum class Loss { CablePulled, Silent, BadCrc };
 
 Q_DECLARE_METATYPE(Loss)
 
-class LiveTest : public QObject {
+class LiveTest : public WindowsTest {
     Q_OBJECT
-
-    ManualClock clock;
-    std::optional<WindowsFixture> windows; // a new simulator for every test
-
-    Ui::TMainForm& main() { return windows->main(); }
 
     QStringList liveFields()
     {
@@ -68,15 +62,10 @@ private Q_SLOTS:
     void init()
     {
         clock.set(5s); // a cold engine
-        windows.emplace(clock.simulator());
-        windows->setUp();
+        setUpWindows();
     }
 
-    void cleanup()
-    {
-        windows->tearDown();
-        windows.reset();
-    }
+    void cleanup() { tearDownWindows(); }
 
     void readoutShowsTheWindowAt67_data()
     {

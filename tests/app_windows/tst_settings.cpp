@@ -1,9 +1,6 @@
 // Ler and Gravar through the main window against the simulator.
 
-#include "ManualClock.h"
-#include "WindowsFixture.h"
-
-#include <optional>
+#include "WindowsTest.h"
 
 #include "NumberText.h"
 #include "SettingsBlock.h"
@@ -33,26 +30,15 @@ void typeInitialTexts(Ui::TMainForm& ui)
 
 } // namespace
 
-class SettingsTest : public QObject {
+class SettingsTest : public WindowsTest {
     Q_OBJECT
-
-    ManualClock clock;                     // live values stand still
-    std::optional<WindowsFixture> windows; // a new simulator for every test
-
-    Ui::TMainForm& main() { return windows->main(); }
-    sim::SimulatedDevice& device() { return windows->device; }
 
 private Q_SLOTS:
     void init()
     {
-        windows.emplace(clock.simulator());
-        windows->setUp();
+        setUpWindows();
     }
-    void cleanup()
-    {
-        windows->tearDown();
-        windows.reset();
-    }
+    void cleanup() { tearDownWindows(); }
 
     void lerFillsEveryFieldSwitchAndLight()
     {

@@ -1,21 +1,12 @@
 // The feature switches with their bits and enabled states, and the idle speed buttons.
 
-#include "ManualClock.h"
-#include "WindowsFixture.h"
-
-#include <optional>
+#include "WindowsTest.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 
-class SwitchesTest : public QObject {
+class SwitchesTest : public WindowsTest {
     Q_OBJECT
-
-    ManualClock clock;                     // live values stand still
-    std::optional<WindowsFixture> windows; // a new simulator for every test
-
-    Ui::TMainForm& main() { return windows->main(); }
-    sim::SimulatedDevice& device() { return windows->device; }
 
     void expectEnabled(std::initializer_list<QWidget*> controls, bool enabled)
     {
@@ -26,14 +17,9 @@ class SwitchesTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        windows.emplace(clock.simulator());
-        windows->setUp();
+        setUpWindows();
     }
-    void cleanup()
-    {
-        windows->tearDown();
-        windows.reset();
-    }
+    void cleanup() { tearDownWindows(); }
 
     void eachSwitchOwnsItsBitAndItsGroup()
     {
