@@ -21,10 +21,7 @@ class ConnectTest : public WindowsTest {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        setUpWindows();
-    }
+    void init() { setUpWindows(); }
 
     void cleanup() { tearDownWindows(); }
 

@@ -34,10 +34,7 @@ class SettingsTest : public WindowsTest {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        setUpWindows();
-    }
+    void init() { setUpWindows(); }
     void cleanup() { tearDownWindows(); }
 
     void lerFillsEveryFieldSwitchAndLight()

@@ -15,10 +15,7 @@ class SwitchesTest : public WindowsTest {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        setUpWindows();
-    }
+    void init() { setUpWindows(); }
     void cleanup() { tearDownWindows(); }
 
     void eachSwitchOwnsItsBitAndItsGroup()
