@@ -47,31 +47,24 @@ void limitComboTexts(QWidget* window)
     }
 }
 
-// Parents come before their children, so a child's size replaces the one it inherits.
-void setPixelSizes(QWidget* window)
+// One walk over the window: parents come before their children, so a child's size replaces the
+// one it inherits.
+void setTextLooks(QWidget* window)
 {
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
     for (QWidget* widget : widgets) {
-        const QVariant pixels = widget->property("pixelSize");
-        if (!pixels.isValid())
-            continue;
-        QFont font = widget->font();
-        font.setPixelSize(pixels.toInt());
-        widget->setFont(font);
-    }
-}
-
-void setTextColours(QWidget* window)
-{
-    for (QWidget* widget : window->findChildren<QWidget*>()) {
-        const QVariant colour = widget->property("textColor");
-        if (!colour.isValid())
-            continue;
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::WindowText, colour.value<QColor>());
-        palette.setColor(QPalette::Text, colour.value<QColor>());
-        widget->setPalette(palette);
+        if (const QVariant pixels = widget->property("pixelSize"); pixels.isValid()) {
+            QFont font = widget->font();
+            font.setPixelSize(pixels.toInt());
+            widget->setFont(font);
+        }
+        if (const QVariant colour = widget->property("textColor"); colour.isValid()) {
+            QPalette palette = widget->palette();
+            palette.setColor(QPalette::WindowText, colour.value<QColor>());
+            palette.setColor(QPalette::Text, colour.value<QColor>());
+            widget->setPalette(palette);
+        }
     }
 }
 
@@ -82,6 +75,5 @@ void finishSetup(QWidget* window)
     placeWindow(window);
     setStandardIcons(window);
     limitComboTexts(window);
-    setPixelSizes(window);
-    setTextColours(window);
+    setTextLooks(window);
 }
