@@ -28,6 +28,16 @@ QString mixtureWrite(std::uint8_t byte)
     return requestFrame(WriteSettings, exchange::MixtureAddress, {byte});
 }
 
+// One row for each of the dialog's four operations.
+void addOperationRows()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("mixture") << int(Mixture);
+    QTest::newRow("reset") << int(Reset);
+    QTest::newRow("lambda/RPM learning") << int(LearnLambdaRpm);
+    QTest::newRow("MAP learning") << int(LearnMap);
+}
+
 } // namespace
 
 class ProgrammingTest : public QObject {
@@ -157,14 +167,7 @@ private Q_SLOTS:
         expectDialogClosed();
     }
 
-    void answeringNoSendsNothing_data()
-    {
-        QTest::addColumn<int>("operation");
-        QTest::newRow("mixture") << int(Mixture);
-        QTest::newRow("reset") << int(Reset);
-        QTest::newRow("lambda/RPM learning") << int(LearnLambdaRpm);
-        QTest::newRow("MAP learning") << int(LearnMap);
-    }
+    void answeringNoSendsNothing_data() { addOperationRows(); }
 
     void answeringNoSendsNothing()
     {
@@ -206,14 +209,7 @@ private Q_SLOTS:
         expectDialogClosed();
     }
 
-    void limitThatIsNoNumberStopsBeforeTheQuestion_data()
-    {
-        QTest::addColumn<int>("operation");
-        QTest::newRow("mixture") << int(Mixture);
-        QTest::newRow("reset") << int(Reset);
-        QTest::newRow("lambda/RPM learning") << int(LearnLambdaRpm);
-        QTest::newRow("MAP learning") << int(LearnMap);
-    }
+    void limitThatIsNoNumberStopsBeforeTheQuestion_data() { addOperationRows(); }
 
     void limitThatIsNoNumberStopsBeforeTheQuestion()
     {
