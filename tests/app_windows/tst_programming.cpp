@@ -2,7 +2,7 @@
 // failures, the selections it keeps, and the main window's copy of the mixture byte.
 
 #include "ProgrammingDriver.h"
-#include "WindowsFixture.h"
+#include "WindowsTest.h"
 #include "ZelvoProgram.h"
 
 #include "NumberText.h"
@@ -40,14 +40,10 @@ void addOperationRows()
 
 } // namespace
 
-class ProgrammingTest : public QObject {
+class ProgrammingTest : public WindowsTest {
     Q_OBJECT
 
-    std::optional<WindowsFixture> windows; // a new simulator for every test
     std::size_t framesBefore = 0;
-
-    Ui::TMainForm& main() { return windows->main(); }
-    sim::SimulatedDevice& device() { return windows->device; }
 
     // Presses Programar and runs act once the dialog is open; act ends the dialog.
     void inDialog(std::function<void()> act)
@@ -77,18 +73,13 @@ class ProgrammingTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        windows.emplace();
-        windows->setUp();
+        setUpWindows();
         BoxDriver boxes;
         windows->connectTo(windows->port());
         framesBefore = windows->framesSent();
     }
 
-    void cleanup()
-    {
-        windows->tearDown();
-        windows.reset();
-    }
+    void cleanup() { tearDownWindows(); }
 
     void mixtureBytes_data()
     {
