@@ -1,21 +1,28 @@
-#include "Principal.h"
+#include "FrameLink.h"
+#include "LinkLogging.h"
+#include "MainWindow.h"
 #include "SerialPort.h"
-#include "Windows.h"
+#include "ToolWindows.h"
 
 #include "GuardedConnect.h"
 #include "ZelvoApplication.h"
 
+#include <optional>
+
 int main(int argc, char** argv)
 {
     shell::ZelvoApplication app(argc, argv);
+    installLinkLogging();
+    FrameLink link(makeSystemSerialPort());
+    std::optional<ToolWindows> windows;
     shell::runGuarded([&] {
-        createWindows(makeSystemSerialPort());
-        MainForm->show();
+        windows.emplace(link);
+        windows->main().show();
         // Without a window manager a shown window is not activated by itself, and the first
         // field would get neither the focus nor its entry event.
-        MainForm->activateWindow();
+        windows->main().activateWindow();
         app.exec();
     });
-    destroyWindows();
+    windows.reset();
     return 0;
 }

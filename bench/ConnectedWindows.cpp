@@ -2,42 +2,37 @@
 
 #include "BoxAnswerer.h"
 
-#include "Porta_serial.h"
-#include "Principal.h"
+#include "MainWindow.h"
+#include "PortWindow.h"
 #include "SerialPort.h"
 #include "WindowForms.h"
-#include "Windows.h"
 
 #include <QTimer>
 
 #include <stdexcept>
 
-ConnectedWindows::ConnectedWindows()
+ConnectedWindows::ConnectedWindows() : link_(makeSystemSerialPort())
 {
     device.start();
-    createWindows(makeSystemSerialPort());
-    MainForm->show();
-    MainForm->activateWindow();
+    windows_.emplace(link_);
+    mainWindow().show();
+    mainWindow().activateWindow();
 
     const BoxAnswerer versionBox{[](const QMessageBox&) { return QMessageBox::Ok; }};
     const QString port = QString::fromStdString(device.portName());
-    QTimer::singleShot(0, Form2, [port] {
-        Form2->ui().combo_porta->setEditText(port);
-        Form2->ui().button_OK->click();
+    PortWindow& portWindow = windows_->port();
+    QTimer::singleShot(0, &portWindow, [&portWindow, port] {
+        portWindow.ui().combo_porta->setEditText(port);
+        portWindow.ui().button_OK->click();
     });
     main().config->click();
-    if (!Form2->deviceAnswered()) {
-        destroyWindows();
+    if (!portWindow.deviceAnswered())
         throw std::runtime_error("the simulator did not answer the version query");
-    }
 }
 
-ConnectedWindows::~ConnectedWindows()
-{
-    destroyWindows();
-}
+ConnectedWindows::~ConnectedWindows() = default;
 
-Ui::TMainForm& ConnectedWindows::main()
+Ui::MainWindow& ConnectedWindows::main()
 {
-    return MainForm->ui();
+    return mainWindow().ui();
 }

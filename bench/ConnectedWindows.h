@@ -1,9 +1,14 @@
 #pragma once
 
+#include "FrameLink.h"
 #include "SimulatedDevice.h"
+#include "ToolWindows.h"
 
+#include <optional>
+
+class MainWindow;
 namespace Ui {
-class TMainForm;
+class MainWindow;
 }
 
 // The tool's four windows, the main one shown, connected through the port window to a
@@ -17,7 +22,12 @@ public:
     ConnectedWindows(const ConnectedWindows&) = delete;
     ConnectedWindows& operator=(const ConnectedWindows&) = delete;
 
-    Ui::TMainForm& main();
+    MainWindow& mainWindow() { return windows_->main(); }
+    Ui::MainWindow& main();
 
     sim::SimulatedDevice device;
+
+private:
+    FrameLink link_;
+    std::optional<ToolWindows> windows_;
 };

@@ -35,13 +35,13 @@ void exchangeOverFloor(benchmark::State& state, const char* name, std::uint8_t c
     sim::SimulatedDevice device; // paced like the wire
     device.start();
     FrameLink link{makeSystemSerialPort()};
-    if (!link.OpenPort(device.portName())) {
+    if (!link.openPort(device.portName())) {
         state.SkipWithError("cannot open the simulator's port");
         return;
     }
     std::array<std::uint8_t, frame::MaxRequestData> buffer{};
     const auto data = std::span(buffer).first(count);
-    link.ExchangeFrame(command, address, count, data); // warm-up
+    link.exchangeFrame(command, address, count, data); // warm-up
 
     const double floorSeconds = linktiming::exchangeFloorSeconds(count, count);
 
@@ -52,7 +52,7 @@ void exchangeOverFloor(benchmark::State& state, const char* name, std::uint8_t c
     const double cpuBefore = threadCpuSeconds();
     for (auto _ : state) {
         const auto before = std::chrono::steady_clock::now();
-        if (!link.ExchangeFrame(command, address, count, data)) {
+        if (!link.exchangeFrame(command, address, count, data)) {
             state.SkipWithError("exchange failed");
             return;
         }
@@ -94,18 +94,18 @@ void SilentDeviceExchange(benchmark::State& state)
     device.start();
     device.setFault({sim::Fault::Kind::Silent});
     FrameLink link{makeSystemSerialPort()};
-    if (!link.OpenPort(device.portName())) {
+    if (!link.openPort(device.portName())) {
         state.SkipWithError("cannot open the simulator's port");
         return;
     }
     constexpr std::uint8_t count = exchange::SettingsCount;
     std::array<std::uint8_t, count> data{};
-    link.ExchangeFrame(ReadSettings, exchange::SettingsAddress, count, data);
+    link.exchangeFrame(ReadSettings, exchange::SettingsAddress, count, data);
 
     double longest = 0;
     for (auto _ : state) {
         const auto before = std::chrono::steady_clock::now();
-        if (link.ExchangeFrame(ReadSettings, exchange::SettingsAddress, count, data)) {
+        if (link.exchangeFrame(ReadSettings, exchange::SettingsAddress, count, data)) {
             state.SkipWithError("a silent device answered");
             return;
         }

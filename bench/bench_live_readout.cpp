@@ -8,7 +8,7 @@
 #include "ConnectedWindows.h"
 #include "Figures.h"
 
-#include "Principal.h"
+#include "MainWindow.h"
 #include "WindowForms.h"
 #include "ZelvoApplication.h"
 
@@ -36,22 +36,23 @@ void run(QApplication& app, int seconds)
     {
         const BoxAnswerer boxes{[](const QMessageBox&) { return QMessageBox::Ok; }};
         windows.main().ler->click();
-        if (!boxes.answers().empty() || !MainForm->timerRead()->isActive())
+        if (!boxes.answers().empty() || !windows.mainWindow().liveTimer()->isActive())
             throw std::runtime_error("Ler failed against a healthy simulator");
     }
     // CPU and wall time at the end of every tick.
     std::vector<double> cpuAt;
     std::vector<double> wallAt;
     const auto start = std::chrono::steady_clock::now();
-    QObject::connect(MainForm->timerRead(), &QTimer::timeout, MainForm, [&] {
-        cpuAt.push_back(threadCpuSeconds());
-        wallAt.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    });
+    QObject::connect(
+        windows.mainWindow().liveTimer(), &QTimer::timeout, &windows.mainWindow(), [&] {
+            cpuAt.push_back(threadCpuSeconds());
+            wallAt.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        });
     QTimer::singleShot(std::chrono::seconds(seconds), &app, &QCoreApplication::quit);
     app.exec();
     // A failed tick stops the timer and leaves its box open until quit.
-    if (!MainForm->timerRead()->isActive() || cpuAt.size() < 3)
+    if (!windows.mainWindow().liveTimer()->isActive() || cpuAt.size() < 3)
         throw std::runtime_error("the live readout stopped against a healthy simulator");
 
     std::vector<double> cycleCpu;

@@ -11,7 +11,7 @@
 #include "LinkTiming.h"
 
 #include "DeviceCommands.h"
-#include "Principal.h"
+#include "MainWindow.h"
 #include "WindowForms.h"
 #include "ZelvoApplication.h"
 
@@ -34,32 +34,32 @@ double secondsBetween(Clock::time_point from, Clock::time_point to)
 
 // Ends an operation as the user sees it: the live timer that Ler starts is held so that no
 // tick runs into the next measurement, and the posted repaint is carried out.
-Clock::time_point shownAt()
+Clock::time_point shownAt(MainWindow& main)
 {
-    MainForm->timerRead()->stop();
+    main.liveTimer()->stop();
     QCoreApplication::processEvents();
     return Clock::now();
 }
 
-double timeLer(const BoxAnswerer& boxes)
+double timeLer(MainWindow& main, const BoxAnswerer& boxes)
 {
     QCoreApplication::processEvents();
     const std::size_t boxesBefore = boxes.answers().size();
     const Clock::time_point clicked = Clock::now();
-    MainForm->ui().ler->click();
-    const bool read = MainForm->timerRead()->isActive() && boxes.answers().size() == boxesBefore;
-    const Clock::time_point shown = shownAt();
+    main.ui().ler->click();
+    const bool read = main.liveTimer()->isActive() && boxes.answers().size() == boxesBefore;
+    const Clock::time_point shown = shownAt(main);
     if (!read)
         throw std::runtime_error("Ler failed against a healthy simulator");
     return secondsBetween(clicked, shown);
 }
 
-double timeGravar(const BoxAnswerer& boxes)
+double timeGravar(MainWindow& main, const BoxAnswerer& boxes)
 {
     QCoreApplication::processEvents();
     const std::size_t boxesBefore = boxes.answers().size();
-    MainForm->ui().gravar->click();
-    const Clock::time_point shown = shownAt();
+    main.ui().gravar->click();
+    const Clock::time_point shown = shownAt(main);
     // The confirmation and "Programação OK"; a failed read-back would have added its own.
     const auto& answers = boxes.answers();
     if (answers.size() != boxesBefore + 2 ||
@@ -73,14 +73,14 @@ void run(int rounds)
     ConnectedWindows windows;
     const BoxAnswerer boxes{[](const QMessageBox&) { return QMessageBox::Yes; }};
     for (int i = 0; i < 3; ++i) { // the first boxes and repaints load fonts and styles
-        timeLer(boxes);
-        timeGravar(boxes);
+        timeLer(windows.mainWindow(), boxes);
+        timeGravar(windows.mainWindow(), boxes);
     }
     std::vector<double> ler;
     std::vector<double> gravar;
     for (int i = 0; i < rounds; ++i) {
-        ler.push_back(timeLer(boxes));
-        gravar.push_back(timeGravar(boxes));
+        ler.push_back(timeLer(windows.mainWindow(), boxes));
+        gravar.push_back(timeGravar(windows.mainWindow(), boxes));
     }
 
     using linktiming::exchangeFloorSeconds;

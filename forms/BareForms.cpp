@@ -20,18 +20,18 @@ template <typename Ui, typename Window> std::unique_ptr<QWidget> build()
 
 QStringList bareFormNames()
 {
-    return {"MainForm", "Form2", "ProgramForm", "ProgramZelvoForm"};
+    return {"MainWindow", "PortWindow", "ProgrammingDialog", "ProgressWindow"};
 }
 
 std::unique_ptr<QWidget> createBareForm(const QString& name)
 {
-    if (name == "MainForm")
-        return build<Ui::TMainForm, QMainWindow>();
-    if (name == "Form2")
-        return build<Ui::TForm2, QDialog>();
-    if (name == "ProgramForm")
-        return build<Ui::TProgramForm, QDialog>();
-    if (name == "ProgramZelvoForm")
-        return build<Ui::TProgramZelvoForm, QDialog>();
+    if (name == "MainWindow")
+        return build<Ui::MainWindow, QMainWindow>();
+    if (name == "PortWindow")
+        return build<Ui::PortWindow, QDialog>();
+    if (name == "ProgrammingDialog")
+        return build<Ui::ProgrammingDialog, QDialog>();
+    if (name == "ProgressWindow")
+        return build<Ui::ProgressWindow, QDialog>();
     return nullptr;
 }

@@ -7,7 +7,7 @@
 class QWidget;
 
 // The four windows built from their .ui files alone, with no program logic behind them, for
-// previews and layout checks. Names are the global instance names.
+// previews and layout checks. Names are the window classes.
 QStringList bareFormNames();
 
 // The named window after setupUi and finishSetup, not shown; null for an unknown name.

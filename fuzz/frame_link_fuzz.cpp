@@ -1,4 +1,4 @@
-// Arbitrary replies, reply lengths, time-outs and lost devices fed to FrameLink::ExchangeFrame.
+// Arbitrary replies, reply lengths, time-outs and lost devices fed to FrameLink::exchangeFrame.
 // On every input it checks that the caller's buffer, watched with a guard region on both
 // sides, changes only when the exchange reports a CRC-valid reply and then only within the
 // buffer and only by that reply's payload, and that every request on the line is a whole
@@ -65,7 +65,7 @@ void check(FrameLink& link, ReplayPort& port, const Exchange& x)
 
     port.writes.clear();
     const bool connected = link.connected();
-    const bool ok = link.ExchangeFrame(x.command, x.address, x.count, data);
+    const bool ok = link.exchangeFrame(x.command, x.address, x.count, data);
 
     require(ok == (link.lastError() == LinkError::None), "result and lastError disagree");
     if (!connected || x.count > frame::MaxRequestData || x.count > x.capacity) {
@@ -118,11 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     auto owned = std::make_unique<ReplayPort>(input);
     ReplayPort& port = *owned;
     FrameLink link(std::move(owned));
-    require(link.OpenPort("fuzz"), "the replay port did not open");
+    require(link.openPort("fuzz"), "the replay port did not open");
     for (std::size_t i = 0; i < exchangeCount; ++i) {
         // A device that went away closed the port; the user may open it again.
         if (reopen && !link.connected())
-            require(link.OpenPort("fuzz"), "the replay port did not open");
+            require(link.openPort("fuzz"), "the replay port did not open");
         check(link, port, exchanges[i]);
     }
     return 0;

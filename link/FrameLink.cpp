@@ -3,9 +3,9 @@
 #include "Crc8.h"
 #include "LinkLog.h"
 
-#include <QByteArray>
-
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 namespace {
 
@@ -13,19 +13,12 @@ constexpr int Attempts = 3;
 
 // 20 ms of quiet ends a reply; a read of 100 bytes gives up after 3 * 100 + 50 = 350 ms.
 constexpr CommTimeouts LinkTimeoutValues{
-    .ReadIntervalTimeout = 20,
-    .ReadTotalTimeoutMultiplier = 3,
-    .ReadTotalTimeoutConstant = 50,
-    .WriteTotalTimeoutMultiplier = 2,
-    .WriteTotalTimeoutConstant = 50,
+    .readInterval = 20,
+    .readTotalMultiplier = 3,
+    .readTotalConstant = 50,
+    .writeTotalMultiplier = 2,
+    .writeTotalConstant = 50,
 };
-
-QByteArray hex(const std::uint8_t* bytes, std::size_t length)
-{
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(bytes),
-                                   static_cast<qsizetype>(length))
-        .toHex(' ');
-}
 
 } // namespace
 
@@ -50,105 +43,112 @@ const char* linkErrorText(LinkError error)
     return "unknown";
 }
 
-FrameLink::FrameLink(std::unique_ptr<SerialPort> port) : PortHandle(std::move(port)) {}
+FrameLink::FrameLink(std::unique_ptr<SerialPort> port) : port_(std::move(port)) {}
 
 FrameLink::~FrameLink()
 {
-    ClosePort();
+    closePort();
 }
 
-bool FrameLink::OpenPort(std::string_view portName)
+bool FrameLink::openPort(std::string_view portName)
 {
-    if (Connected)
-        ClosePort();
-    if (!PortHandle->open(portName)) {
-        qCDebug(lcLink) << "cannot open" << QByteArray(portName.data(), portName.size());
+    if (connected_)
+        closePort();
+    if (!port_->open(portName)) {
+        link_log::write(link_log::Channel::Outcome, "cannot open the port");
         return false;
     }
-    SavedTimeouts = PortHandle->timeouts();
-    LinkTimeouts = LinkTimeoutValues;
-    PortHandle->setTimeouts(LinkTimeouts);
-    Connected = true;
+    savedTimeouts_ = port_->timeouts();
+    linkTimeouts_ = LinkTimeoutValues;
+    port_->setTimeouts(linkTimeouts_);
+    connected_ = true;
     return true;
 }
 
-void FrameLink::ClosePort()
+void FrameLink::closePort()
 {
-    if (!Connected)
+    if (!connected_)
         return;
-    PortHandle->purge(SerialPort::Purge::ReceiveAbort);
-    PortHandle->setTimeouts(SavedTimeouts);
-    PortHandle->close();
-    Connected = false;
+    port_->purge(SerialPort::Purge::ReceiveAbort);
+    port_->setTimeouts(savedTimeouts_);
+    port_->close();
+    connected_ = false;
 }
 
 bool FrameLink::fail(LinkError error)
 {
     lastError_ = error;
-    qCDebug(lcLink) << "exchange failed:" << linkErrorText(error);
+    if (link_log::enabled(link_log::Channel::Outcome)) {
+        std::array<char, 96> line{};
+        const int length =
+            std::snprintf(line.data(), line.size(), "exchange failed: %s", linkErrorText(error));
+        link_log::write(link_log::Channel::Outcome,
+                        std::string_view(line.data(), static_cast<std::size_t>(length)));
+    }
     return false;
 }
 
-bool FrameLink::ExchangeFrame(std::uint8_t command, std::uint16_t address, std::uint8_t count,
+bool FrameLink::exchangeFrame(std::uint8_t command, std::uint16_t address, std::uint8_t count,
                               std::span<std::uint8_t> data)
 {
-    if (!Connected)
+    if (!connected_)
         return fail(LinkError::PortClosed);
     if (count > frame::MaxRequestData || count > data.size())
         return fail(LinkError::RequestTooLong);
 
-    if (ResyncPending) {
+    if (resyncPending_) {
         // Whatever the device is still sending is read and thrown away.
-        PortHandle->purge(SerialPort::Purge::TransmitAbort);
-        const std::size_t drained = PortHandle->read(FrameBuffer.data(), FrameBuffer.size());
-        qCDebug(lcLinkRaw) << "drained" << hex(FrameBuffer.data(), drained);
+        port_->purge(SerialPort::Purge::TransmitAbort);
+        const std::size_t drained = port_->read(frameBuffer_.data(), frameBuffer_.size());
+        link_log::writeBytes(link_log::Channel::Frames, "drained", frameBuffer_.data(), drained);
     }
 
-    FrameBuffer[0] = frame::StartByte;
-    FrameBuffer[1] = command;
-    FrameBuffer[2] = static_cast<std::uint8_t>(address >> 8);
-    FrameBuffer[3] = static_cast<std::uint8_t>(address & 0xFF);
-    FrameBuffer[4] = count;
-    std::copy_n(data.begin(), count, FrameBuffer.begin() + 5);
-    FrameBuffer[5 + count] = Crc8(FrameBuffer.data(), 5u + count);
+    frameBuffer_[0] = frame::StartByte;
+    frameBuffer_[1] = command;
+    frameBuffer_[2] = static_cast<std::uint8_t>(address >> 8);
+    frameBuffer_[3] = static_cast<std::uint8_t>(address & 0xFF);
+    frameBuffer_[4] = count;
+    std::copy_n(data.begin(), count, frameBuffer_.begin() + 5);
+    frameBuffer_[5 + count] = Crc8(frameBuffer_.data(), 5u + count);
     const std::size_t requestLength = count + frame::RequestOverhead;
 
     // A retry follows only a read that returned nothing, so the buffer still holds the
     // request and it goes out again unchanged.
-    ReceivedCount = 0;
-    for (int attempt = 0; attempt < Attempts && ReceivedCount == 0; ++attempt) {
-        qCDebug(lcLinkRaw) << "request" << hex(FrameBuffer.data(), requestLength);
-        PortHandle->write(FrameBuffer.data(), requestLength);
-        ReceivedCount =
-            static_cast<std::uint32_t>(PortHandle->read(FrameBuffer.data(), FrameBuffer.size()));
+    receivedCount_ = 0;
+    for (int attempt = 0; attempt < Attempts && receivedCount_ == 0; ++attempt) {
+        link_log::writeBytes(link_log::Channel::Frames, "request", frameBuffer_.data(),
+                             requestLength);
+        port_->write(frameBuffer_.data(), requestLength);
+        receivedCount_ =
+            static_cast<std::uint32_t>(port_->read(frameBuffer_.data(), frameBuffer_.size()));
     }
-    qCDebug(lcLinkRaw) << "reply" << hex(FrameBuffer.data(), ReceivedCount);
+    link_log::writeBytes(link_log::Channel::Frames, "reply", frameBuffer_.data(), receivedCount_);
 
-    if (PortHandle->deviceGone()) {
-        ClosePort();
+    if (port_->deviceGone()) {
+        closePort();
         return fail(LinkError::DeviceGone);
     }
-    if (ReceivedCount == 0) {
-        ResyncPending = true;
+    if (receivedCount_ == 0) {
+        resyncPending_ = true;
         return fail(LinkError::NoReply);
     }
-    if (Crc8(FrameBuffer.data(), ReceivedCount) != 0) {
-        PortHandle->purge(SerialPort::Purge::TransmitAbort);
-        ResyncPending = true;
+    if (Crc8(frameBuffer_.data(), receivedCount_) != 0) {
+        port_->purge(SerialPort::Purge::TransmitAbort);
+        resyncPending_ = true;
         return fail(LinkError::BadCrc);
     }
     // A reply longer than the caller expects is no answer to this request: two replies run
     // together (a late one and the right one) also check to a zero CRC, and cutting them to
     // fit would hand the caller the wrong bytes.
     const std::size_t payload =
-        ReceivedCount > frame::ReplyOverhead ? ReceivedCount - frame::ReplyOverhead : 0;
+        receivedCount_ > frame::ReplyOverhead ? receivedCount_ - frame::ReplyOverhead : 0;
     if (payload > data.size()) {
-        PortHandle->purge(SerialPort::Purge::TransmitAbort);
-        ResyncPending = true;
+        port_->purge(SerialPort::Purge::TransmitAbort);
+        resyncPending_ = true;
         return fail(LinkError::ReplyTooLong);
     }
-    std::copy_n(FrameBuffer.begin() + 2, payload, data.begin());
-    ResyncPending = false;
+    std::copy_n(frameBuffer_.begin() + 2, payload, data.begin());
+    resyncPending_ = false;
     lastError_ = LinkError::None;
     return true;
 }

@@ -36,32 +36,32 @@ public:
     // Closes the port if open, then opens portName exclusively with the link's line settings
     // and time-outs, saving the port's own time-outs. Returns false, leaving the link closed,
     // when the port cannot be opened. The pending resynchronisation survives a reopen.
-    bool OpenPort(std::string_view portName);
+    bool openPort(std::string_view portName);
 
     // Cancels pending transfers, puts the saved time-outs back and closes. No-op when closed.
-    void ClosePort();
+    void closePort();
 
     // Sends command, address and the first count bytes of data, and reads one reply. Returns
     // true only when a reply with a valid CRC and a payload that fits data arrived; the payload
     // (the reply less two header bytes and the CRC) then overwrites data from its first byte.
     // On false data is untouched. Returns false at once, sending nothing, when the port is
     // closed or count exceeds 94 or data's size. A device found gone closes the port.
-    bool ExchangeFrame(std::uint8_t command, std::uint16_t address, std::uint8_t count,
+    bool exchangeFrame(std::uint8_t command, std::uint16_t address, std::uint8_t count,
                        std::span<std::uint8_t> data);
 
-    bool connected() const { return Connected; }
-    bool resyncPending() const { return ResyncPending; }
+    bool connected() const { return connected_; }
+    bool resyncPending() const { return resyncPending_; }
     LinkError lastError() const { return lastError_; }
 
 private:
     bool fail(LinkError error);
 
-    std::unique_ptr<SerialPort> PortHandle;
-    std::array<std::uint8_t, frame::BufferSize> FrameBuffer{};
-    std::uint32_t ReceivedCount = 0;
-    CommTimeouts LinkTimeouts{};
-    CommTimeouts SavedTimeouts{};
-    bool Connected = false;
-    bool ResyncPending = false;
+    std::unique_ptr<SerialPort> port_;
+    std::array<std::uint8_t, frame::BufferSize> frameBuffer_{};
+    std::uint32_t receivedCount_ = 0;
+    CommTimeouts linkTimeouts_{};
+    CommTimeouts savedTimeouts_{};
+    bool connected_ = false;
+    bool resyncPending_ = false;
     LinkError lastError_ = LinkError::None;
 };

@@ -170,10 +170,10 @@ public:
     {
         if (!usable())
             return 0;
-        const Micros deadline = nowUs() + budget(timeouts_.WriteTotalTimeoutMultiplier, length,
-                                                 timeouts_.WriteTotalTimeoutConstant);
+        const Micros deadline =
+            nowUs() + budget(timeouts_.writeTotalMultiplier, length, timeouts_.writeTotalConstant);
         const bool limited =
-            timeouts_.WriteTotalTimeoutMultiplier != 0 || timeouts_.WriteTotalTimeoutConstant != 0;
+            timeouts_.writeTotalMultiplier != 0 || timeouts_.writeTotalConstant != 0;
         std::size_t sent = 0;
         while (sent < length) {
             const ssize_t n = ::write(fd_, bytes + sent, length - sent);
@@ -198,11 +198,10 @@ public:
         if (!usable())
             return 0;
         const bool totalLimited =
-            timeouts_.ReadTotalTimeoutMultiplier != 0 || timeouts_.ReadTotalTimeoutConstant != 0;
-        const Micros total = totalLimited
-                                 ? nowUs() + budget(timeouts_.ReadTotalTimeoutMultiplier, capacity,
-                                                    timeouts_.ReadTotalTimeoutConstant)
-                                 : -1;
+            timeouts_.readTotalMultiplier != 0 || timeouts_.readTotalConstant != 0;
+        const Micros total = totalLimited ? nowUs() + budget(timeouts_.readTotalMultiplier,
+                                                             capacity, timeouts_.readTotalConstant)
+                                          : -1;
         Micros deadline = total;
         std::size_t got = 0;
         // With VMIN = VTIME = 0 a read of an idle line returns 0, so only a 0 that follows a
@@ -211,8 +210,8 @@ public:
             const ssize_t n = ::read(fd_, bytes + got, capacity - got);
             if (n > 0) {
                 got += static_cast<std::size_t>(n);
-                if (timeouts_.ReadIntervalTimeout != 0) {
-                    const Micros quiet = nowUs() + budget(0, 0, timeouts_.ReadIntervalTimeout);
+                if (timeouts_.readInterval != 0) {
+                    const Micros quiet = nowUs() + budget(0, 0, timeouts_.readInterval);
                     deadline = total < 0 ? quiet : std::min(total, quiet);
                 }
             } else if (n == 0) { // the other end hung up

@@ -17,31 +17,31 @@ void runHandler(const std::function<void()>& handler)
 
 } // namespace
 
-FocusTracker::FocusTracker(QWidget* window) : QObject(window), m_window(window->window())
+FocusTracker::FocusTracker(QWidget* window) : QObject(window), window_(window->window())
 {
     connect(qApp, &QApplication::focusChanged, this, &FocusTracker::focusChanged);
 }
 
 void FocusTracker::onEnter(QWidget* field, std::function<void()> handler)
 {
-    m_handlers[field].enter = std::move(handler);
+    handlers_[field].enter = std::move(handler);
 }
 
 void FocusTracker::onExit(QWidget* field, std::function<void()> handler)
 {
-    m_handlers[field].exit = std::move(handler);
+    handlers_[field].exit = std::move(handler);
 }
 
 void FocusTracker::focusChanged(QWidget*, QWidget* now)
 {
-    if (m_running || now == nullptr || now->window() != m_window || now == m_current)
+    if (running_ || now == nullptr || now->window() != window_ || now == current_)
         return;
-    const QScopedValueRollback running(m_running, true);
-    runHandler(m_handlers.value(m_current).exit);
+    const QScopedValueRollback running(running_, true);
+    runHandler(handlers_.value(current_).exit);
     // The exit handler may have shown a box or moved the focus on. The window remembers its
     // focus widget even while the box is still handing the activation back.
-    m_current = m_window->focusWidget();
-    runHandler(m_handlers.value(m_current).enter);
+    current_ = window_->focusWidget();
+    runHandler(handlers_.value(current_).enter);
 }
 
 } // namespace shell

@@ -35,10 +35,10 @@ private:
 
     void focusChanged(QWidget* old, QWidget* now);
 
-    QWidget* m_window;
-    QHash<QWidget*, Handlers> m_handlers;
-    QPointer<QWidget> m_current; // the window's widget with the focus, as its handlers know it
-    bool m_running = false;
+    QWidget* window_;
+    QHash<QWidget*, Handlers> handlers_;
+    QPointer<QWidget> current_; // the window's widget with the focus, as its handlers know it
+    bool running_ = false;
 };
 
 } // namespace shell

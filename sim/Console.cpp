@@ -2,7 +2,7 @@
 
 #include "ConsoleCommand.h"
 #include "SimulatedDevice.h"
-#include "SimulatorPorts.h"
+#include "SimulatorRegistry.h"
 
 #include <ostream>
 #include <system_error>

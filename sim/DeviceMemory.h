@@ -8,14 +8,10 @@
 namespace sim {
 
 // Setting addresses 1..25: byte i of the block is address i + 1.
-using SettingsBlock = std::array<std::uint8_t, exchange::SettingsCount>;
+using SettingsBlock = std::array<std::uint8_t, SettingsBlockSize>;
 
 // The RAM the tool can read. Addresses past its end read as 0.
 using Ram = std::array<std::uint8_t, 256>;
-
-// Feature bits of settings byte 0 that the learning procedures set when they complete.
-inline constexpr std::uint8_t MapLearnt = 0x01;
-inline constexpr std::uint8_t LambdaRpmLearnt = 0x02;
 
 // A new device's settings, chosen to read back in the tool as round, plausible figures.
 inline constexpr SettingsBlock FactorySettings = {

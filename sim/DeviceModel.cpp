@@ -99,7 +99,7 @@ bool DeviceModel::program(const Request& request, std::chrono::milliseconds now)
     switch (request.data[0]) {
     case ProgramReset:
         procedure_.cancel();
-        settings_[0] &= static_cast<std::uint8_t>(~(MapLearnt | LambdaRpmLearnt));
+        settings_[0] &= static_cast<std::uint8_t>(~(learnt::Map | learnt::LambdaRpm));
         return true;
     case ProgramLambdaRpm:
     case ProgramMap:

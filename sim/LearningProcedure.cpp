@@ -22,18 +22,19 @@ std::uint8_t LearningProcedure::statusAt(std::chrono::milliseconds now) const
     if (!running_ || elapsed >= duration())
         return 0;
     if (procedure_ == ProgramLambdaRpm)
-        return LambdaRpmLearningRunning;
+        return programStatus::LambdaRpmLearningRunning;
     // The MAP sensor is learnt at idle, then under the load of the A/C and the gearbox in
     // Drive (the middle third, when the device asks for them), then at idle again.
     const bool underLoad = elapsed * 3 >= duration() && elapsed * 3 < duration() * 2;
-    return MapLearningRunning | (underLoad ? DriverActionsWanted : 0);
+    return programStatus::MapLearningRunning |
+           (underLoad ? programStatus::DriverActionsRequested : 0);
 }
 
 std::uint8_t LearningProcedure::learntBy(std::chrono::milliseconds now) const
 {
     if (!running_ || now - startedAt_ < duration())
         return 0;
-    return procedure_ == ProgramMap ? MapLearnt : LambdaRpmLearnt;
+    return procedure_ == ProgramMap ? learnt::Map : learnt::LambdaRpm;
 }
 
 } // namespace sim

@@ -12,11 +12,6 @@ struct LearningDurations {
     std::chrono::milliseconds map{30'000};
 };
 
-// Bits of RAM address 100 while a procedure runs.
-inline constexpr std::uint8_t MapLearningRunning = 0x01;
-inline constexpr std::uint8_t DriverActionsWanted = 0x02; // A/C on, automatic gearbox in Drive
-inline constexpr std::uint8_t LambdaRpmLearningRunning = 0x40;
-
 // The one calibration procedure the device can run at a time. Its state is a function of the
 // time it started and the time asked about, so no timer has to drive it.
 class LearningProcedure {
@@ -30,7 +25,7 @@ public:
     // The status byte at RAM address 100.
     std::uint8_t statusAt(std::chrono::milliseconds now) const;
 
-    // The feature bit (MapLearnt or LambdaRpmLearnt) that a run which has ended by now
+    // The feature bit (learnt::Map or learnt::LambdaRpm) that a run which has ended by now
     // earned; 0 while it runs or when none was started.
     std::uint8_t learntBy(std::chrono::milliseconds now) const;
 

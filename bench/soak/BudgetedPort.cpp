@@ -37,7 +37,7 @@ void BudgetedPort::spend(std::uint32_t multiplier, std::size_t count, std::uint3
 std::size_t BudgetedPort::write(const std::uint8_t* bytes, std::size_t length)
 {
     const CommTimeouts limits = port_->timeouts();
-    spend(limits.WriteTotalTimeoutMultiplier, length, limits.WriteTotalTimeoutConstant);
+    spend(limits.writeTotalMultiplier, length, limits.writeTotalConstant);
     if (last_ != Last::EmptyRead)
         ++exchanges_;
     last_ = Last::Other;
@@ -50,7 +50,7 @@ std::size_t BudgetedPort::write(const std::uint8_t* bytes, std::size_t length)
 std::size_t BudgetedPort::read(std::uint8_t* bytes, std::size_t capacity)
 {
     const CommTimeouts limits = port_->timeouts();
-    spend(limits.ReadTotalTimeoutMultiplier, capacity, limits.ReadTotalTimeoutConstant);
+    spend(limits.readTotalMultiplier, capacity, limits.readTotalConstant);
     const std::size_t got = port_->read(bytes, capacity);
     const bool drain = last_ == Last::TransmitPurge;
     last_ = got == 0 && !drain ? Last::EmptyRead : Last::Other;

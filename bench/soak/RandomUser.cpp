@@ -4,12 +4,13 @@
 #include "WindowEdits.h"
 #include "WindowIntent.h"
 
-#include "Porta_serial.h"
-#include "Principal.h"
-#include "Program.h"
+#include "MainWindow.h"
+#include "PortWindow.h"
+#include "ProgrammingDialog.h"
+#include "ProgressWindow.h"
 #include "SettingFields.h"
+#include "ToolWindows.h"
 #include "WindowForms.h"
-#include "ZelvoProgram.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -26,16 +27,16 @@ constexpr auto ActionPatience = 3s;
 // Longer than any step takes: a learning procedure is cancelled after at most 15 s.
 constexpr auto StepDeadline = 90s;
 
-// Items of the programming dialog's prog_type.
-enum Operation { Mixture, Reset, LearnLambdaRpm, LearnMap };
+using enum ProgrammingDialog::Operation;
 
 } // namespace
 
-RandomUser::RandomUser(sim::SimulatedDevice& device, SettingsOracle& oracle, StepAudit& audit,
-                       StallMonitor& monitor, std::uint32_t seed, Clock::time_point until,
-                       std::function<void()> report)
-    : device_(device), oracle_(oracle), audit_(audit), monitor_(monitor), random_(seed),
-      until_(until), report_(std::move(report)), boxes_([this](const QMessageBox& box) {
+RandomUser::RandomUser(ToolWindows& windows, sim::SimulatedDevice& device, SettingsOracle& oracle,
+                       StepAudit& audit, StallMonitor& monitor, std::uint32_t seed,
+                       Clock::time_point until, std::function<void()> report)
+    : windows_(windows), device_(device), oracle_(oracle), audit_(audit), monitor_(monitor),
+      random_(seed), until_(until), report_(std::move(report)),
+      boxes_([this](const QMessageBox& box) {
           return box.button(QMessageBox::Yes) && !confirm_ ? QMessageBox::No : QMessageBox::Yes;
       })
 {
@@ -91,15 +92,15 @@ void RandomUser::poll()
         rescue();
     if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr)
         return; // the answerer presses its button
-    if (ProgramZelvoForm->isVisible())
+    if (windows_.progress().isVisible())
         return workProgressWindow();
     cancelAt_.reset();
     pullAt_.reset();
-    if (ProgramForm->isVisible())
+    if (windows_.programming().isVisible())
         return workProgramDialog();
     dialogWorked_ = false;
     dialogOkReturned_ = false;
-    if (Form2->isVisible())
+    if (windows_.port().isVisible())
         return workPortWindow();
     portWindowWorked_ = false;
 
@@ -127,7 +128,7 @@ Step::Kind RandomUser::chooseStep()
     using Kind = Step::Kind;
     if (!device_.running())
         return Kind::PlugIn;
-    const Ui::TMainForm& ui = MainForm->ui();
+    const Ui::MainWindow& ui = windows_.main().ui();
     if (!ui.ler->isEnabled())
         return chance(0.85) ? Kind::Config : Kind::HangUp;
     constexpr std::array kinds = {Kind::Ler,   Kind::Gravar, Kind::Programar,
@@ -155,7 +156,7 @@ void RandomUser::beginStep()
         device_.setFaultsInTurn(step_.faults);
     }
 
-    Ui::TMainForm& ui = MainForm->ui();
+    Ui::MainWindow& ui = windows_.main().ui();
     switch (step_.kind) {
     case Step::Kind::Ler:
         actions_.push_back([this, &ui] {
@@ -216,7 +217,7 @@ void RandomUser::plugIn()
         port_ = QString::fromStdString(device_.portName());
         return true;
     });
-    actions_.push_back(click(MainForm->ui().config));
+    actions_.push_back(click(windows_.main().ui().config));
 }
 
 void RandomUser::planGravar()
@@ -225,18 +226,18 @@ void RandomUser::planGravar()
         planEdit();
     // The focus leaves the last field, so its entry check runs before the block is foreseen.
     actions_.push_back([this] {
-        if (QApplication::activeWindow() != MainForm && !gaveUp()) {
-            MainForm->activateWindow();
+        if (QApplication::activeWindow() != &windows_.main() && !gaveUp()) {
+            windows_.main().activateWindow();
             return false;
         }
-        later([] { MainForm->ui().rpm_adj->setFocus(); });
+        later([this] { windows_.main().ui().rpm_adj->setFocus(); });
         return true;
     });
     actions_.push_back([this] {
         later([this] {
-            Ui::TMainForm& ui = MainForm->ui();
+            Ui::MainWindow& ui = windows_.main().ui();
             if (ui.gravar->isEnabled() && confirm_)
-                if (const std::optional<SettingsBytes> block = blockFromWindow()) {
+                if (const std::optional<SettingsBytes> block = blockFromWindow(windows_.main())) {
                     oracle_.expectBlock(*block);
                     step_.blockMeant = true;
                 }
@@ -251,7 +252,7 @@ void RandomUser::planEdit()
     if (chance(0.6))
         return planFieldEdit();
     actions_.push_back([this] {
-        if (QAbstractButton* control = randomControl(random_))
+        if (QAbstractButton* control = randomControl(windows_.main().ui(), random_))
             later([control] { control->click(); });
         return true;
     });
@@ -263,23 +264,23 @@ void RandomUser::planFieldEdit()
     // speed, which runs the field's entry check; a box it shows is answered.
     auto field = std::make_shared<std::optional<SettingField>>();
     actions_.push_back([this, field] {
-        if (QApplication::activeWindow() != MainForm) {
-            MainForm->activateWindow();
+        if (QApplication::activeWindow() != &windows_.main()) {
+            windows_.main().activateWindow();
             return gaveUp();
         }
-        *field = randomEnabledField(random_);
+        *field = randomEnabledField(windows_.main().ui(), random_);
         if (*field)
-            later([edit = settingEdit(MainForm->ui(), **field)] { edit->setFocus(); });
+            later([edit = settingEdit(windows_.main().ui(), **field)] { edit->setFocus(); });
         return true;
     });
     actions_.push_back([this, field] {
         if (!*field)
             return true;
-        QLineEdit* edit = settingEdit(MainForm->ui(), **field);
+        QLineEdit* edit = settingEdit(windows_.main().ui(), **field);
         if (QApplication::focusWidget() != edit)
             return gaveUp();
-        edit->setText(randomEntry(**field, random_, chance(0.9)));
-        later([] { MainForm->ui().rpm_adj->setFocus(); });
+        edit->setText(randomEntry(windows_.main().ui(), **field, random_, chance(0.9)));
+        later([this] { windows_.main().ui().rpm_adj->setFocus(); });
         return true;
     });
 }
@@ -289,7 +290,7 @@ void RandomUser::workPortWindow()
     if (portWindowWorked_)
         return;
     portWindowWorked_ = true;
-    Ui::TForm2& ui = Form2->ui();
+    Ui::PortWindow& ui = windows_.port().ui();
     ui.combo_porta->setEditText(port_);
     QAbstractButton* button = chance(0.95) ? ui.button_OK : ui.button_Cancel;
     later([button] { button->click(); });
@@ -297,7 +298,7 @@ void RandomUser::workPortWindow()
 
 void RandomUser::workProgramDialog()
 {
-    Ui::TProgramForm& ui = ProgramForm->ui();
+    Ui::ProgrammingDialog& ui = windows_.programming().ui();
     if (dialogWorked_) {
         // OK has returned and the dialog is still open: its click ended in an error box.
         if (dialogOkReturned_) {
@@ -322,7 +323,8 @@ void RandomUser::workProgramDialog()
     operations[static_cast<std::size_t>(operation)]->click();
     later([this, &ui, operation] {
         if (operation == Mixture && confirm_)
-            if (const std::optional<std::uint8_t> byte = mixtureByteFromDialog()) {
+            if (const std::optional<std::uint8_t> byte =
+                    mixtureByteFromDialog(windows_.main(), windows_.programming())) {
                 oracle_.expectMixture(*byte);
                 step_.mixtureMeant = true;
             }
@@ -347,7 +349,7 @@ void RandomUser::workProgressWindow()
     }
     if (now >= *cancelAt_) {
         cancelAt_ = Clock::time_point::max();
-        later([] { ProgramZelvoForm->ui().button_Cancel->click(); });
+        later([this] { windows_.progress().ui().button_Cancel->click(); });
     }
 }
 
@@ -356,10 +358,10 @@ void RandomUser::rescue()
     ++step_.rescues;
     deadline_ = Clock::now() + StepDeadline;
     actions_.clear();
-    if (ProgramZelvoForm->isVisible())
-        later([] { ProgramZelvoForm->ui().button_Cancel->click(); });
-    else if (ProgramForm->isVisible())
-        later([] { ProgramForm->ui().button_Cancel->click(); });
-    else if (Form2->isVisible())
-        later([] { Form2->ui().button_Cancel->click(); });
+    if (windows_.progress().isVisible())
+        later([this] { windows_.progress().ui().button_Cancel->click(); });
+    else if (windows_.programming().isVisible())
+        later([this] { windows_.programming().ui().button_Cancel->click(); });
+    else if (windows_.port().isVisible())
+        later([this] { windows_.port().ui().button_Cancel->click(); });
 }

@@ -19,6 +19,7 @@
 #include <random>
 
 class QAbstractButton;
+class ToolWindows;
 
 // The soak's user: works the tool's windows at random, one step at a time, as an installer
 // would: Ler; Gravar after editing fields through their entry checks, switches and idle speed;
@@ -32,8 +33,8 @@ class RandomUser : public QObject {
 public:
     using Clock = std::chrono::steady_clock;
 
-    RandomUser(sim::SimulatedDevice& device, SettingsOracle& oracle, StepAudit& audit,
-               StallMonitor& monitor, std::uint32_t seed, Clock::time_point until,
+    RandomUser(ToolWindows& windows, sim::SimulatedDevice& device, SettingsOracle& oracle,
+               StepAudit& audit, StallMonitor& monitor, std::uint32_t seed, Clock::time_point until,
                std::function<void()> report);
 
 private:
@@ -65,6 +66,7 @@ private:
     bool chance(double probability);
     std::chrono::milliseconds between(int lowMs, int highMs);
 
+    ToolWindows& windows_;
     sim::SimulatedDevice& device_;
     SettingsOracle& oracle_;
     StepAudit& audit_;

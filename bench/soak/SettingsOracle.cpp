@@ -80,14 +80,14 @@ void SettingsOracle::program(std::uint8_t procedure)
     switch (procedure) {
     case ProgramReset:
         expected_[settings::FeatureByte] &=
-            static_cast<std::uint8_t>(~(sim::MapLearnt | sim::LambdaRpmLearnt));
+            static_cast<std::uint8_t>(~(learnt::Map | learnt::LambdaRpm));
         mayLearn_ = 0;
         break;
     case ProgramLambdaRpm:
-        mayLearn_ |= sim::LambdaRpmLearnt;
+        mayLearn_ |= learnt::LambdaRpm;
         break;
     case ProgramMap:
-        mayLearn_ |= sim::MapLearnt;
+        mayLearn_ |= learnt::Map;
         break;
     default:
         break;

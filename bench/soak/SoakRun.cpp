@@ -7,8 +7,9 @@
 #include "StallMonitor.h"
 #include "StepAudit.h"
 
-#include "Principal.h"
-#include "Windows.h"
+#include "FrameLink.h"
+#include "MainWindow.h"
+#include "ToolWindows.h"
 #include "ZelvoApplication.h"
 
 #include <string>
@@ -56,14 +57,15 @@ void runSoak(std::chrono::milliseconds duration, std::uint32_t seed, int reportF
     device.start();
     auto port = std::make_unique<BudgetedPort>(makeSystemSerialPort());
     BudgetedPort& watched = *port;
-    createWindows(std::move(port));
-    MainForm->show();
-    MainForm->activateWindow();
+    FrameLink link(std::move(port));
+    ToolWindows windows(link);
+    windows.main().show();
+    windows.main().activateWindow();
 
     const auto started = std::chrono::steady_clock::now();
     SoakCounters counters;
     SettingsOracle oracle(device.settings());
-    StepAudit audit(device, oracle, counters);
+    StepAudit audit(device, windows.main(), oracle, counters);
     const auto report = [&] {
         SoakCounters line = counters;
         line.add("exchanges", static_cast<std::int64_t>(watched.exchanges()));
@@ -72,8 +74,8 @@ void runSoak(std::chrono::milliseconds duration, std::uint32_t seed, int reportF
     };
     {
         StallMonitor monitor(watched, counters);
-        const RandomUser user(device, oracle, audit, monitor, seed, started + duration, report);
+        const RandomUser user(windows, device, oracle, audit, monitor, seed, started + duration,
+                              report);
         app.exec();
     }
-    destroyWindows();
 }

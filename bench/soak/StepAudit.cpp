@@ -2,7 +2,7 @@
 
 #include "FaultPlan.h"
 
-#include "Principal.h"
+#include "MainWindow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,9 +41,9 @@ bool shown(Boxes boxes, const char* caption, const char* text)
 
 } // namespace
 
-StepAudit::StepAudit(const sim::SimulatedDevice& device, SettingsOracle& oracle,
-                     SoakCounters& counters)
-    : device_(device), oracle_(oracle), counters_(counters), feed_(device)
+StepAudit::StepAudit(const sim::SimulatedDevice& device, const MainWindow& main,
+                     SettingsOracle& oracle, SoakCounters& counters)
+    : device_(device), main_(main), oracle_(oracle), counters_(counters), feed_(device)
 {
 }
 
@@ -81,7 +81,7 @@ void StepAudit::finish(const Step& step, const std::vector<BoxAnswerer::Answer>&
     const bool readBack = step.kind == Step::Kind::Gravar && written;
     if ((step.settingsRead || readBack) && !failureShown) {
         counters_.add("settings_reads_checked");
-        compare("the settings the tool read", "bytes_read_wrong", MainForm->settingsBlock());
+        compare("the settings the tool read", "bytes_read_wrong", main_.settingsBlock());
     }
     const SettingsBytes memory = device_.settings();
     compare("the device's settings", "device_bytes_unexplained", memory);

@@ -15,9 +15,12 @@
 // the tool's copy of the block after a settings read it took for good, and the device's
 // memory, are compared with what the device must hold. Also counts the faults the step's
 // replies got and the boxes the tool showed.
+class MainWindow;
+
 class StepAudit {
 public:
-    StepAudit(const sim::SimulatedDevice& device, SettingsOracle& oracle, SoakCounters& counters);
+    StepAudit(const sim::SimulatedDevice& device, const MainWindow& main, SettingsOracle& oracle,
+              SoakCounters& counters);
 
     void finish(const Step& step, const std::vector<BoxAnswerer::Answer>& answers);
 
@@ -29,6 +32,7 @@ private:
     void compare(const char* what, const char* counter, const SettingsBytes& block);
 
     const sim::SimulatedDevice& device_;
+    const MainWindow& main_;
     SettingsOracle& oracle_;
     SoakCounters& counters_;
     FrameFeed feed_;

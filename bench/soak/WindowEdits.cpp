@@ -1,6 +1,5 @@
 #include "WindowEdits.h"
 
-#include "Principal.h"
 #include "SettingFields.h"
 #include "WindowForms.h"
 
@@ -49,25 +48,25 @@ template <typename Item> Item pick(const std::vector<Item>& items, std::mt19937&
 
 } // namespace
 
-std::optional<SettingField> randomEnabledField(std::mt19937& random)
+std::optional<SettingField> randomEnabledField(Ui::MainWindow& ui, std::mt19937& random)
 {
     std::vector<SettingField> enabled;
     for (const SettingField field : AllSettingFields)
-        if (settingEdit(MainForm->ui(), field)->isEnabled())
+        if (settingEdit(ui, field)->isEnabled())
             enabled.push_back(field);
     if (enabled.empty())
         return std::nullopt;
     return pick(enabled, random);
 }
 
-QString randomEntry(SettingField field, std::mt19937& random, bool valid)
+QString randomEntry(const Ui::MainWindow& ui, SettingField field, std::mt19937& random, bool valid)
 {
     const EntryRange& range =
         *std::find_if(EntryRanges.begin(), EntryRanges.end(),
                       [field](const EntryRange& r) { return r.field == field; });
     double high = range.high;
     if (field == SettingField::porc_mistura)
-        high = parseReal(MainForm->ui().limite_corr->text(), userDecimalPoint()).value_or(50);
+        high = parseReal(ui.limite_corr->text(), userDecimalPoint()).value_or(50);
     if (!valid || high < range.low) {
         if (std::bernoulli_distribution(0.5)(random))
             return QStringLiteral("abc");
@@ -82,9 +81,8 @@ QString randomEntry(SettingField field, std::mt19937& random, bool valid)
     return numberText(std::floor(value * 100) / 100, false);
 }
 
-QAbstractButton* randomControl(std::mt19937& random)
+QAbstractButton* randomControl(Ui::MainWindow& ui, std::mt19937& random)
 {
-    Ui::TMainForm& ui = MainForm->ui();
     const std::vector<QAbstractButton*> controls = {
         ui.heat_en, ui.acel_rapida_en, ui.sonda_en,       ui.banda_larga,
         ui.rpmup,   ui.rpmdown,        ui.rpm_cal_button,

@@ -1,7 +1,7 @@
 #include "WindowIntent.h"
 
-#include "Principal.h"
-#include "Program.h"
+#include "MainWindow.h"
+#include "ProgrammingDialog.h"
 #include "SettingFields.h"
 #include "WindowForms.h"
 
@@ -10,11 +10,11 @@
 
 #include <array>
 
-std::optional<SettingsBytes> blockFromWindow()
+std::optional<SettingsBytes> blockFromWindow(MainWindow& main)
 {
-    Ui::TMainForm& ui = MainForm->ui();
+    Ui::MainWindow& ui = main.ui();
     const QChar point = userDecimalPoint();
-    SettingsBytes block = MainForm->settingsBlock();
+    SettingsBytes block = main.settingsBlock();
     for (const SettingField field : AllSettingFields) {
         const std::optional<double> value =
             parseSettingText(field, settingEdit(ui, field)->text(), point);
@@ -25,17 +25,17 @@ std::optional<SettingsBytes> blockFromWindow()
     const std::optional<double> idle = parseReal(ui.rpm_adj->text(), point);
     if (!factor || !idle || !writeIdleSpeed(*idle, *factor, block))
         return std::nullopt;
-    block[settings::FeatureByte] = MainForm->featureFlags();
+    block[settings::FeatureByte] = main.featureFlags();
     return block;
 }
 
-std::optional<std::uint8_t> mixtureByteFromDialog()
+std::optional<std::uint8_t> mixtureByteFromDialog(MainWindow& main, ProgrammingDialog& dialog)
 {
     const std::optional<double> limit =
-        parseReal(MainForm->ui().limite_corr->text(), userDecimalPoint());
+        parseReal(main.ui().limite_corr->text(), userDecimalPoint());
     if (!limit)
         return std::nullopt;
-    const Ui::TProgramForm& ui = ProgramForm->ui();
+    const Ui::ProgrammingDialog& ui = dialog.ui();
     const std::array shares = {ui.mix_values_item0, ui.mix_values_item1, ui.mix_values_item2,
                                ui.mix_values_item3, ui.mix_values_item4};
     const std::array corrections = {1.0, *limit * 0.25, *limit * 0.5, *limit * 0.75, *limit - 1.0};

@@ -5,15 +5,18 @@
 #include <cstdint>
 #include <optional>
 
+class MainWindow;
+class ProgrammingDialog;
+
 // What the windows are about to send, worked out from what they show, so that the soak can
 // tell the oracle before it clicks.
 
 // The block Gravar builds: the tool's copy of the device's block with every field and the
-// idle speed encoded into it and FeatureFlags in front. Nothing when a text does not encode,
+// idle speed encoded into it and featureFlags_ in front. Nothing when a text does not encode,
 // for Gravar then sends nothing.
-std::optional<SettingsBytes> blockFromWindow();
+std::optional<SettingsBytes> blockFromWindow(MainWindow& main);
 
 // The byte the programming dialog writes for the mixture: the correction for the selected
 // ethanol share at the main window's maximum correction, in 1/64 %. The ends of the scale are
 // 1 % and the maximum less 1 %.
-std::optional<std::uint8_t> mixtureByteFromDialog();
+std::optional<std::uint8_t> mixtureByteFromDialog(MainWindow& main, ProgrammingDialog& dialog);

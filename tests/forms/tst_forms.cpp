@@ -180,20 +180,20 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("client");
         QTest::addColumn<QPoint>("position");
         QTest::addColumn<bool>("closeBox");
-        QTest::newRow("MainForm") << "MainForm"
-                                  << "QMainWindow"
-                                  << "Dorvane - Zelvo Programável v 2.2" << QSize(794, 576)
-                                  << QPoint(274, 50) << true;
-        QTest::newRow("Form2") << "Form2"
-                               << "QDialog"
-                               << "Configuração Porta Serial" << QSize(286, 136) << QPoint(514, 281)
-                               << true;
-        QTest::newRow("ProgramForm")
-            << "ProgramForm"
+        QTest::newRow("MainWindow")
+            << "MainWindow"
+            << "QMainWindow"
+            << "Dorvane - Zelvo Programável v 2.2" << QSize(794, 576) << QPoint(274, 50) << true;
+        QTest::newRow("PortWindow")
+            << "PortWindow"
+            << "QDialog"
+            << "Configuração Porta Serial" << QSize(286, 136) << QPoint(514, 281) << true;
+        QTest::newRow("ProgrammingDialog")
+            << "ProgrammingDialog"
             << "QDialog"
             << "Programação do Aparelho Zelvo " << QSize(476, 228) << QPoint(411, 169) << true;
-        QTest::newRow("ProgramZelvoForm")
-            << "ProgramZelvoForm"
+        QTest::newRow("ProgressWindow")
+            << "ProgressWindow"
             << "QDialog"
             << "Programação do Zelvo " << QSize(482, 225) << QPoint(463, 225) << false;
     }
@@ -219,7 +219,7 @@ private Q_SLOTS:
 
     void mainWindowIcon()
     {
-        const QIcon icon = form("MainForm")->windowIcon();
+        const QIcon icon = form("MainWindow")->windowIcon();
         QVERIFY(!icon.isNull());
         QCOMPARE(icon.pixmap(32).toImage(), QIcon(":/icons/zelvo.svg").pixmap(32).toImage());
     }
@@ -230,8 +230,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("pointSize");
         QTest::addColumn<int>("pixelSize");
         QTest::addColumn<bool>("bold");
-        QTest::newRow("MainForm") << "MainForm" << 8 << -1 << true;
-        QTest::newRow("Form2") << "Form2" << -1 << 11 << false;
+        QTest::newRow("MainWindow") << "MainWindow" << 8 << -1 << true;
+        QTest::newRow("PortWindow") << "PortWindow" << -1 << 11 << false;
     }
 
     void windowFont()
@@ -257,54 +257,54 @@ private Q_SLOTS:
         const auto row = [](const char* form, const char* object, QRect rect) {
             QTest::addRow("%s.%s", form, object) << form << object << rect;
         };
-        row("MainForm", "partida_frio", {8, 7, 249, 145});
-        row("MainForm", "aquecimento", {263, 8, 258, 121});
-        row("MainForm", "correcao", {527, 8, 259, 121});
-        row("MainForm", "acel_rapida", {263, 135, 523, 66});
-        row("MainForm", "GroupBox1", {8, 155, 249, 97});
-        row("MainForm", "sonda", {8, 258, 249, 135});
-        row("MainForm", "val_atuais", {263, 207, 523, 186});
-        row("MainForm", "botoes", {8, 399, 778, 170});
-        row("MainForm", "atual_corr", {162, 29, 81, 26});
-        row("MainForm", "atual_temp", {162, 58, 81, 26});
-        row("MainForm", "atual_map", {162, 87, 81, 26});
-        row("MainForm", "atual_lambda", {162, 116, 81, 26});
-        row("MainForm", "atual_rpm", {162, 148, 81, 26});
-        row("MainForm", "atual_inj", {402, 28, 81, 26});
-        row("MainForm", "Label41", {304, 152, 12, 18});
-        row("MainForm", "rpm_cal", {323, 152, 14, 18});
-        row("MainForm", "rpm_cal_button", {351, 150, 82, 25});
-        row("MainForm", "rpm_prg", {355, 74, 14, 14});
-        row("MainForm", "map_prg", {356, 114, 14, 14});
-        row("MainForm", "sync", {451, 154, 14, 14});
-        row("MainForm", "config", {56, 40, 89, 81});
-        row("MainForm", "prog", {201, 40, 89, 81});
-        row("MainForm", "ler", {352, 40, 89, 81});
-        row("MainForm", "gravar", {514, 40, 89, 81});
-        row("MainForm", "sair", {672, 40, 89, 81});
-        row("Form2", "Label1", {96, 21, 42, 17});
-        row("Form2", "combo_porta", {96, 40, 97, 25});
-        row("Form2", "button_OK", {40, 87, 97, 25});
-        row("Form2", "button_Cancel", {152, 87, 97, 25});
-        row("ProgramForm", "prog_type", {8, 8, 265, 169});
-        row("ProgramForm", "mix_values", {288, 8, 177, 169});
-        row("ProgramForm", "button_OK", {118, 195, 99, 25});
-        row("ProgramForm", "button_Cancel", {270, 195, 99, 25});
-        row("ProgramZelvoForm", "mensagem", {0, 0, 482, 18});
-        row("ProgramZelvoForm", "mensagem2", {0, 18, 482, 23});
-        row("ProgramZelvoForm", "mensagem3", {0, 41, 482, 23});
+        row("MainWindow", "partida_frio", {8, 7, 249, 145});
+        row("MainWindow", "aquecimento", {263, 8, 258, 121});
+        row("MainWindow", "correcao", {527, 8, 259, 121});
+        row("MainWindow", "acel_rapida", {263, 135, 523, 66});
+        row("MainWindow", "GroupBox1", {8, 155, 249, 97});
+        row("MainWindow", "sonda", {8, 258, 249, 135});
+        row("MainWindow", "val_atuais", {263, 207, 523, 186});
+        row("MainWindow", "botoes", {8, 399, 778, 170});
+        row("MainWindow", "atual_corr", {162, 29, 81, 26});
+        row("MainWindow", "atual_temp", {162, 58, 81, 26});
+        row("MainWindow", "atual_map", {162, 87, 81, 26});
+        row("MainWindow", "atual_lambda", {162, 116, 81, 26});
+        row("MainWindow", "atual_rpm", {162, 148, 81, 26});
+        row("MainWindow", "atual_inj", {402, 28, 81, 26});
+        row("MainWindow", "Label41", {304, 152, 12, 18});
+        row("MainWindow", "rpm_cal", {323, 152, 14, 18});
+        row("MainWindow", "rpm_cal_button", {351, 150, 82, 25});
+        row("MainWindow", "rpm_prg", {355, 74, 14, 14});
+        row("MainWindow", "map_prg", {356, 114, 14, 14});
+        row("MainWindow", "sync", {451, 154, 14, 14});
+        row("MainWindow", "config", {56, 40, 89, 81});
+        row("MainWindow", "prog", {201, 40, 89, 81});
+        row("MainWindow", "ler", {352, 40, 89, 81});
+        row("MainWindow", "gravar", {514, 40, 89, 81});
+        row("MainWindow", "sair", {672, 40, 89, 81});
+        row("PortWindow", "Label1", {96, 21, 42, 17});
+        row("PortWindow", "combo_porta", {96, 40, 97, 25});
+        row("PortWindow", "button_OK", {40, 87, 97, 25});
+        row("PortWindow", "button_Cancel", {152, 87, 97, 25});
+        row("ProgrammingDialog", "prog_type", {8, 8, 265, 169});
+        row("ProgrammingDialog", "mix_values", {288, 8, 177, 169});
+        row("ProgrammingDialog", "button_OK", {118, 195, 99, 25});
+        row("ProgrammingDialog", "button_Cancel", {270, 195, 99, 25});
+        row("ProgressWindow", "mensagem", {0, 0, 482, 18});
+        row("ProgressWindow", "mensagem2", {0, 18, 482, 23});
+        row("ProgressWindow", "mensagem3", {0, 41, 482, 23});
         // Two labels are a few pixels wider than designed, about the same centre, so that their
         // text fits: Arial's bold italic runs slightly wider here than on the designer's screen.
-        row("ProgramZelvoForm", "Label25", {86, 76, 146, 18});
-        row("ProgramZelvoForm", "atual_temp", {252, 74, 81, 26});
-        row("ProgramZelvoForm", "Label26", {338, 77, 16, 18});
-        row("ProgramZelvoForm", "Label27", {144, 106, 83, 18});
-        row("ProgramZelvoForm", "atual_map", {252, 103, 81, 26});
-        row("ProgramZelvoForm", "Label28", {338, 106, 15, 18});
-        row("ProgramZelvoForm", "Label29", {118, 135, 110, 18});
-        row("ProgramZelvoForm", "atual_lambda", {252, 132, 81, 26});
-        row("ProgramZelvoForm", "Label30", {338, 135, 29, 18});
-        row("ProgramZelvoForm", "button_Cancel", {190, 187, 99, 25});
+        row("ProgressWindow", "Label25", {86, 76, 146, 18});
+        row("ProgressWindow", "atual_temp", {252, 74, 81, 26});
+        row("ProgressWindow", "Label26", {338, 77, 16, 18});
+        row("ProgressWindow", "Label27", {144, 106, 83, 18});
+        row("ProgressWindow", "atual_map", {252, 103, 81, 26});
+        row("ProgressWindow", "Label28", {338, 106, 15, 18});
+        row("ProgressWindow", "Label29", {118, 135, 110, 18});
+        row("ProgressWindow", "atual_lambda", {252, 132, 81, 26});
+        row("ProgressWindow", "Label30", {338, 135, 29, 18});
+        row("ProgressWindow", "button_Cancel", {190, 187, 99, 25});
     }
 
     void geometry()
@@ -331,10 +331,10 @@ private Q_SLOTS:
                                                  << QString::fromUtf8(hint) << enabled << visible;
         };
         const auto greyed = [&](const char* object, const char* text, const char* hint = "") {
-            row("MainForm", object, text, hint, false);
+            row("MainWindow", object, text, hint, false);
         };
         const auto main = [&](const char* object, const char* text, const char* hint = "") {
-            row("MainForm", object, text, hint);
+            row("MainWindow", object, text, hint);
         };
 
         main("partida_frio", "Partida à Frio ");
@@ -427,39 +427,39 @@ private Q_SLOTS:
         main("Label31", "OBS. ALGUNS VALORES PODEM MUDAR APÓS SEREM GRAVADOS DEVIDO A PRECISÃO "
                         "DECIMAL");
 
-        row("Form2", "Label1", "Porta ");
-        row("Form2", "combo_porta", "");
-        row("Form2", "button_OK", "OK");
-        row("Form2", "button_Cancel", "Cancelar");
+        row("PortWindow", "Label1", "Porta ");
+        row("PortWindow", "combo_porta", "");
+        row("PortWindow", "button_OK", "OK");
+        row("PortWindow", "button_Cancel", "Cancelar");
 
-        row("ProgramForm", "prog_type", "Tipo de Programação ");
-        row("ProgramForm", "prog_type_item0", "Programação da Mistura");
-        row("ProgramForm", "prog_type_item1", "Resetar Programação");
-        row("ProgramForm", "prog_type_item2", "Programar Sonda / RPM");
-        row("ProgramForm", "prog_type_item3", "Programar MAP");
-        row("ProgramForm", "mix_values", "Porc. Etanol ");
-        row("ProgramForm", "mix_values_item0", "0 %");
-        row("ProgramForm", "mix_values_item1", "25 %");
-        row("ProgramForm", "mix_values_item2", "50 %");
-        row("ProgramForm", "mix_values_item3", "75 %");
-        row("ProgramForm", "mix_values_item4", "100 %");
-        row("ProgramForm", "button_OK", "OK");
-        row("ProgramForm", "button_Cancel", "Cancelar");
+        row("ProgrammingDialog", "prog_type", "Tipo de Programação ");
+        row("ProgrammingDialog", "prog_type_item0", "Programação da Mistura");
+        row("ProgrammingDialog", "prog_type_item1", "Resetar Programação");
+        row("ProgrammingDialog", "prog_type_item2", "Programar Sonda / RPM");
+        row("ProgrammingDialog", "prog_type_item3", "Programar MAP");
+        row("ProgrammingDialog", "mix_values", "Porc. Etanol ");
+        row("ProgrammingDialog", "mix_values_item0", "0 %");
+        row("ProgrammingDialog", "mix_values_item1", "25 %");
+        row("ProgrammingDialog", "mix_values_item2", "50 %");
+        row("ProgrammingDialog", "mix_values_item3", "75 %");
+        row("ProgrammingDialog", "mix_values_item4", "100 %");
+        row("ProgrammingDialog", "button_OK", "OK");
+        row("ProgrammingDialog", "button_Cancel", "Cancelar");
 
-        row("ProgramZelvoForm", "mensagem", "Programando");
-        row("ProgramZelvoForm", "mensagem2", "Ligar Ar-Condicionado !!", "", true, false);
-        row("ProgramZelvoForm", "mensagem3", "Colocar Transmissão Automática em Drive !!", "", true,
+        row("ProgressWindow", "mensagem", "Programando");
+        row("ProgressWindow", "mensagem2", "Ligar Ar-Condicionado !!", "", true, false);
+        row("ProgressWindow", "mensagem3", "Colocar Transmissão Automática em Drive !!", "", true,
             false);
-        row("ProgramZelvoForm", "Label25", "Temperatura Atual ");
-        row("ProgramZelvoForm", "atual_temp", "0");
-        row("ProgramZelvoForm", "Label26", "C ");
-        row("ProgramZelvoForm", "Label27", "MAP Atual ");
-        row("ProgramZelvoForm", "atual_map", "0");
-        row("ProgramZelvoForm", "Label28", "V ");
-        row("ProgramZelvoForm", "Label29", "Lambda Atual ");
-        row("ProgramZelvoForm", "atual_lambda", "0");
-        row("ProgramZelvoForm", "Label30", "mV ");
-        row("ProgramZelvoForm", "button_Cancel", "Cancel");
+        row("ProgressWindow", "Label25", "Temperatura Atual ");
+        row("ProgressWindow", "atual_temp", "0");
+        row("ProgressWindow", "Label26", "C ");
+        row("ProgressWindow", "Label27", "MAP Atual ");
+        row("ProgressWindow", "atual_map", "0");
+        row("ProgressWindow", "Label28", "V ");
+        row("ProgressWindow", "Label29", "Lambda Atual ");
+        row("ProgressWindow", "atual_lambda", "0");
+        row("ProgressWindow", "Label30", "mV ");
+        row("ProgressWindow", "button_Cancel", "Cancel");
     }
 
     void startState()
@@ -487,13 +487,13 @@ private Q_SLOTS:
             QTest::addRow("%s.%s", form, object) << form << object << checked;
         };
         for (const char* box : {"heat_en", "acel_rapida_en", "sonda_en", "banda_larga"})
-            row("MainForm", box, false);
+            row("MainWindow", box, false);
         for (const char* item : {"prog_type_item0", "mix_values_item0"})
-            row("ProgramForm", item, true);
+            row("ProgrammingDialog", item, true);
         for (const char* item :
              {"prog_type_item1", "prog_type_item2", "prog_type_item3", "mix_values_item1",
               "mix_values_item2", "mix_values_item3", "mix_values_item4"})
-            row("ProgramForm", item, false);
+            row("ProgrammingDialog", item, false);
     }
 
     void checkedAtStart()
@@ -510,13 +510,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QStringList>("readOnly");
-        QTest::newRow("MainForm") << "MainForm"
-                                  << QStringList{"rpm_adj",   "atual_corr",   "atual_temp",
-                                                 "atual_map", "atual_lambda", "atual_rpm",
-                                                 "atual_inj"};
-        QTest::newRow("Form2") << "Form2" << QStringList{};
-        QTest::newRow("ProgramZelvoForm")
-            << "ProgramZelvoForm" << QStringList{"atual_temp", "atual_map", "atual_lambda"};
+        QTest::newRow("MainWindow")
+            << "MainWindow" << QStringList{"rpm_adj",      "atual_corr", "atual_temp", "atual_map",
+                                           "atual_lambda", "atual_rpm",  "atual_inj"};
+        QTest::newRow("PortWindow") << "PortWindow" << QStringList{};
+        QTest::newRow("ProgressWindow")
+            << "ProgressWindow" << QStringList{"atual_temp", "atual_map", "atual_lambda"};
     }
 
     void readOnlyEdits()
@@ -537,12 +536,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("object");
-        QTest::newRow("Form2") << "Form2"
-                               << "button_OK";
-        QTest::newRow("ProgramForm") << "ProgramForm"
-                                     << "button_OK";
-        QTest::newRow("ProgramZelvoForm") << "ProgramZelvoForm"
-                                          << "button_Cancel";
+        QTest::newRow("PortWindow") << "PortWindow"
+                                    << "button_OK";
+        QTest::newRow("ProgrammingDialog") << "ProgrammingDialog"
+                                           << "button_OK";
+        QTest::newRow("ProgressWindow") << "ProgressWindow"
+                                        << "button_Cancel";
     }
 
     void defaultButton()
@@ -572,7 +571,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, object);
         QFETCH(QKeySequence, keys);
-        auto* button = qobject_cast<QAbstractButton*>(find("MainForm", object));
+        auto* button = qobject_cast<QAbstractButton*>(find("MainWindow", object));
         QVERIFY(button);
         QCOMPARE(button->shortcut(), keys);
     }
@@ -581,46 +580,46 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QStringList>("chain");
-        QTest::newRow("MainForm") << "MainForm" << QStringList{"tempo_partida",
-                                                               "temp_max_cold",
-                                                               "porc_mistura",
-                                                               "heat_en",
-                                                               "temp_max_extra",
-                                                               "injecao_extra",
-                                                               "temp_corr",
-                                                               "limite_corr",
-                                                               "sair",
-                                                               "gravar",
-                                                               "ler",
-                                                               "prog",
-                                                               "config",
-                                                               "tempo_extra",
-                                                               "acel_rapida_en",
-                                                               "var_inicial",
-                                                               "banda_larga",
-                                                               "sonda_en",
-                                                               "tempo_ajuste",
-                                                               "valor_lambda",
-                                                               "atual_corr",
-                                                               "atual_temp",
-                                                               "atual_map",
-                                                               "atual_lambda",
-                                                               "atual_rpm",
-                                                               "atual_inj",
-                                                               "rpm_cal_button",
-                                                               "rpm_adj",
-                                                               "rpmdown",
-                                                               "rpmup"};
-        QTest::newRow("Form2") << "Form2"
-                               << QStringList{"combo_porta", "button_OK", "button_Cancel"};
-        QTest::newRow("ProgramForm")
-            << "ProgramForm"
+        QTest::newRow("MainWindow") << "MainWindow" << QStringList{"tempo_partida",
+                                                                   "temp_max_cold",
+                                                                   "porc_mistura",
+                                                                   "heat_en",
+                                                                   "temp_max_extra",
+                                                                   "injecao_extra",
+                                                                   "temp_corr",
+                                                                   "limite_corr",
+                                                                   "sair",
+                                                                   "gravar",
+                                                                   "ler",
+                                                                   "prog",
+                                                                   "config",
+                                                                   "tempo_extra",
+                                                                   "acel_rapida_en",
+                                                                   "var_inicial",
+                                                                   "banda_larga",
+                                                                   "sonda_en",
+                                                                   "tempo_ajuste",
+                                                                   "valor_lambda",
+                                                                   "atual_corr",
+                                                                   "atual_temp",
+                                                                   "atual_map",
+                                                                   "atual_lambda",
+                                                                   "atual_rpm",
+                                                                   "atual_inj",
+                                                                   "rpm_cal_button",
+                                                                   "rpm_adj",
+                                                                   "rpmdown",
+                                                                   "rpmup"};
+        QTest::newRow("PortWindow")
+            << "PortWindow" << QStringList{"combo_porta", "button_OK", "button_Cancel"};
+        QTest::newRow("ProgrammingDialog")
+            << "ProgrammingDialog"
             << QStringList{"prog_type_item0",  "prog_type_item1",  "prog_type_item2",
                            "prog_type_item3",  "mix_values_item0", "mix_values_item1",
                            "mix_values_item2", "mix_values_item3", "mix_values_item4",
                            "button_OK",        "button_Cancel"};
-        QTest::newRow("ProgramZelvoForm")
-            << "ProgramZelvoForm"
+        QTest::newRow("ProgressWindow")
+            << "ProgressWindow"
             << QStringList{"atual_temp", "atual_map", "atual_lambda", "button_Cancel"};
     }
 
@@ -640,7 +639,7 @@ private Q_SLOTS:
 
     void firstFocus()
     {
-        QWidget* window = form("MainForm");
+        QWidget* window = form("MainWindow");
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         QVERIFY(window->focusWidget());
@@ -659,22 +658,22 @@ private Q_SLOTS:
              {"partida_frio", "val_atuais", "heat_en", "acel_rapida_en", "sonda_en",
               "tempo_partida", "limite_corr", "rpm_adj", "atual_corr", "atual_inj", "config",
               "sair", "rpmdown", "rpm_cal_button"})
-            row("MainForm", object, 16);
+            row("MainWindow", object, 16);
         for (const char* object : {"var_inicial", "tempo_extra", "banda_larga", "Label5", "Label20",
                                    "Label21", "Label31", "Label41", "rpm_cal", "Label32"})
-            row("MainForm", object, 15);
+            row("MainWindow", object, 15);
         for (const char* object : {"Label1", "combo_porta", "button_OK", "button_Cancel"})
-            row("Form2", object, 15);
+            row("PortWindow", object, 15);
         for (const char* object :
              {"prog_type", "prog_type_item2", "mix_values", "mix_values_item4"})
-            row("ProgramForm", object, 16);
+            row("ProgrammingDialog", object, 16);
         for (const char* object : {"button_OK", "button_Cancel"})
-            row("ProgramForm", object, 15);
+            row("ProgrammingDialog", object, 15);
         for (const char* object : {"mensagem", "Label25", "atual_temp", "Label30"})
-            row("ProgramZelvoForm", object, 16);
+            row("ProgressWindow", object, 16);
         for (const char* object : {"mensagem2", "mensagem3"})
-            row("ProgramZelvoForm", object, 19);
-        row("ProgramZelvoForm", "button_Cancel", 15);
+            row("ProgressWindow", object, 19);
+        row("ProgressWindow", "button_Cancel", 15);
     }
 
     void textFonts()
@@ -750,14 +749,14 @@ private Q_SLOTS:
         };
         for (const char* object : {"Label21", "Label25", "Label27", "Label29", "Label35", "Label37",
                                    "Label41", "rpm_cal"})
-            row("MainForm", object, QColor(255, 0, 0));
+            row("MainWindow", object, QColor(255, 0, 0));
         for (const char* object : {"mensagem2", "mensagem3"})
-            row("ProgramZelvoForm", object, QColor(255, 0, 0));
+            row("ProgressWindow", object, QColor(255, 0, 0));
         for (const char* object : {"Label25", "Label27", "Label29"})
-            row("ProgramZelvoForm", object, QColor(0, 0, 255));
+            row("ProgressWindow", object, QColor(0, 0, 255));
         for (const char* object :
              {"Label26", "Label28", "Label30", "atual_temp", "atual_map", "atual_lambda"})
-            row("ProgramZelvoForm", object, QColor(0, 0, 0));
+            row("ProgressWindow", object, QColor(0, 0, 0));
     }
 
     void colours()
@@ -781,7 +780,7 @@ private Q_SLOTS:
     void lights()
     {
         QFETCH(QString, object);
-        auto* light = qobject_cast<StatusLight*>(find("MainForm", object));
+        auto* light = qobject_cast<StatusLight*>(find("MainWindow", object));
         QVERIFY(light);
         QCOMPARE(light->size(), QSize(14, 14));
         QCOMPARE(light->color(), StatusLight::Color::Red);
@@ -814,7 +813,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, object);
         QFETCH(QString, picture);
-        auto* button = qobject_cast<QToolButton*>(find("MainForm", object));
+        auto* button = qobject_cast<QToolButton*>(find("MainWindow", object));
         QVERIFY(button);
         QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         const QSize size = button->iconSize();
@@ -827,7 +826,7 @@ private Q_SLOTS:
 
     void closeButtonPicture()
     {
-        auto* sair = qobject_cast<QToolButton*>(find("MainForm", "sair"));
+        auto* sair = qobject_cast<QToolButton*>(find("MainWindow", "sair"));
         QVERIFY(sair);
         QCOMPARE(sair->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         const QIcon standard = sair->style()->standardIcon(QStyle::SP_DialogCloseButton);
@@ -853,7 +852,7 @@ private Q_SLOTS:
 
     void portNameLength()
     {
-        auto* combo = qobject_cast<QComboBox*>(find("Form2", "combo_porta"));
+        auto* combo = qobject_cast<QComboBox*>(find("PortWindow", "combo_porta"));
         QVERIFY(combo);
         QVERIFY(combo->isEditable());
         QCOMPARE(combo->lineEdit()->maxLength(), 10);

@@ -27,7 +27,7 @@ protected:
         return o;
     }
 
-    void connect() { ASSERT_TRUE(link.OpenPort(device.portName())); }
+    void connect() { ASSERT_TRUE(link.openPort(device.portName())); }
 
     sim::SimulatedDevice device;
     FrameLink link{makeSystemSerialPort()};
@@ -39,11 +39,11 @@ TEST_F(LinkOverPty, ReadsVersionAndTheWholeSettingsBlock)
     connect();
     std::array<std::uint8_t, 2> version{};
     ASSERT_TRUE(
-        link.ExchangeFrame(ReadVersion, exchange::VersionAddress, exchange::VersionCount, version));
+        link.exchangeFrame(ReadVersion, exchange::VersionAddress, exchange::VersionCount, version));
     EXPECT_EQ(version, (std::array<std::uint8_t, 2>{1, 10}));
 
     std::array<std::uint8_t, 25> block{};
-    ASSERT_TRUE(link.ExchangeFrame(ReadSettings, 1, 25, block));
+    ASSERT_TRUE(link.exchangeFrame(ReadSettings, 1, 25, block));
     EXPECT_EQ(block, device.settings());
     ASSERT_EQ(device.receivedFrames().back().size(), 31u);
 }
@@ -54,7 +54,7 @@ TEST_F(LinkOverPty, WritesReachTheDeviceExactly)
     std::array<std::uint8_t, 25> block = device.settings();
     block[3] = 6;
     block[24] = 143;
-    ASSERT_TRUE(link.ExchangeFrame(WriteSettings, 1, 25, block));
+    ASSERT_TRUE(link.exchangeFrame(WriteSettings, 1, 25, block));
     EXPECT_EQ(device.settings()[3], 6);
     EXPECT_EQ(device.settings()[24], 143);
     EXPECT_EQ(device.writesAccepted(), 1u);
@@ -65,7 +65,7 @@ TEST_F(LinkOverPty, SilentDeviceGetsTheSameFrameThreeTimesThenADrainBeforeTheNex
     connect();
     device.setFault({sim::Fault::Kind::Silent});
     std::array<std::uint8_t, 10> live{};
-    EXPECT_FALSE(link.ExchangeFrame(ReadRam, 67, 10, live));
+    EXPECT_FALSE(link.exchangeFrame(ReadRam, 67, 10, live));
     EXPECT_EQ(link.lastError(), LinkError::NoReply);
     const Frames frames = device.receivedFrames();
     ASSERT_EQ(frames.size(), 3u);
@@ -74,7 +74,7 @@ TEST_F(LinkOverPty, SilentDeviceGetsTheSameFrameThreeTimesThenADrainBeforeTheNex
     EXPECT_EQ(live, (std::array<std::uint8_t, 10>{}));
 
     device.setFault({});
-    EXPECT_TRUE(link.ExchangeFrame(ReadRam, 67, 10, live));
+    EXPECT_TRUE(link.exchangeFrame(ReadRam, 67, 10, live));
     EXPECT_EQ(device.receivedFrames().size(), 4u);
     EXPECT_FALSE(link.resyncPending());
 }
@@ -87,10 +87,10 @@ TEST_F(LinkOverPty, CorruptRepliesFailAndTheLinkRecovers)
                                    sim::Fault{Kind::Garbage}, sim::Fault{Kind::Split, 60ms}}) {
         std::array<std::uint8_t, 25> block{};
         device.setFaultOnce(fault);
-        EXPECT_FALSE(link.ExchangeFrame(ReadSettings, 1, 25, block)) << int(fault.kind);
+        EXPECT_FALSE(link.exchangeFrame(ReadSettings, 1, 25, block)) << int(fault.kind);
         EXPECT_TRUE(link.resyncPending());
         EXPECT_EQ(block, (std::array<std::uint8_t, 25>{})) << int(fault.kind);
-        EXPECT_TRUE(link.ExchangeFrame(ReadSettings, 1, 25, block)) << int(fault.kind);
+        EXPECT_TRUE(link.exchangeFrame(ReadSettings, 1, 25, block)) << int(fault.kind);
         EXPECT_EQ(block, device.settings());
     }
 }
@@ -100,7 +100,7 @@ TEST_F(LinkOverPty, SlowReplyWithinTheReadTimeIsAnAnswer)
     connect();
     device.setFaultOnce({sim::Fault::Kind::Slow, 150ms});
     std::array<std::uint8_t, 2> version{};
-    EXPECT_TRUE(link.ExchangeFrame(ReadVersion, 1, 1, version));
+    EXPECT_TRUE(link.exchangeFrame(ReadVersion, 1, 1, version));
     EXPECT_EQ(device.receivedFrames().size(), 1u);
 }
 
@@ -109,29 +109,29 @@ TEST_F(LinkOverPty, PulledCableClosesThePortAndLaterExchangesFailAtOnce)
     connect();
     device.stop();
     std::array<std::uint8_t, 10> live{};
-    EXPECT_FALSE(link.ExchangeFrame(ReadRam, 72, 10, live));
+    EXPECT_FALSE(link.exchangeFrame(ReadRam, 72, 10, live));
     EXPECT_EQ(link.lastError(), LinkError::DeviceGone);
     EXPECT_FALSE(link.connected());
 
     device.start();
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(link.ExchangeFrame(ReadRam, 72, 10, live));
+    EXPECT_FALSE(link.exchangeFrame(ReadRam, 72, 10, live));
     EXPECT_EQ(link.lastError(), LinkError::PortClosed);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
     EXPECT_EQ(device.bytesReceived(), 0u);
 
     // The device came back under a new name; connecting again works.
     connect();
-    EXPECT_TRUE(link.ExchangeFrame(ReadRam, 72, 10, live));
+    EXPECT_TRUE(link.exchangeFrame(ReadRam, 72, 10, live));
 }
 
 TEST_F(LinkOverPty, HeldPortCannotBeOpenedTwice)
 {
     connect();
     FrameLink second{makeSystemSerialPort()};
-    EXPECT_FALSE(second.OpenPort(device.portName()));
+    EXPECT_FALSE(second.openPort(device.portName()));
     std::array<std::uint8_t, 2> version{};
-    EXPECT_TRUE(link.ExchangeFrame(ReadVersion, 1, 1, version));
+    EXPECT_TRUE(link.exchangeFrame(ReadVersion, 1, 1, version));
 }
 
 TEST_F(LinkOverPty, ExchangesAllocateNothing)
@@ -139,14 +139,14 @@ TEST_F(LinkOverPty, ExchangesAllocateNothing)
     connect();
     std::array<std::uint8_t, 25> block{};
     std::array<std::uint8_t, 10> live{};
-    ASSERT_TRUE(link.ExchangeFrame(ReadSettings, 1, 25, block)); // warm-up
+    ASSERT_TRUE(link.exchangeFrame(ReadSettings, 1, 25, block)); // warm-up
     device.setFaultsInTurn({{}, {}, {}, {sim::Fault::Kind::BadCrc}});
     const std::size_t before = allocationsOnThisThread();
-    EXPECT_TRUE(link.ExchangeFrame(ReadSettings, 1, 25, block));
-    EXPECT_TRUE(link.ExchangeFrame(ReadRam, 67, 10, live));
-    EXPECT_TRUE(link.ExchangeFrame(WriteSettings, 1, 25, block));
-    EXPECT_FALSE(link.ExchangeFrame(ReadRam, 72, 10, live));
-    EXPECT_TRUE(link.ExchangeFrame(ReadRam, 72, 10, live)); // with the drain
+    EXPECT_TRUE(link.exchangeFrame(ReadSettings, 1, 25, block));
+    EXPECT_TRUE(link.exchangeFrame(ReadRam, 67, 10, live));
+    EXPECT_TRUE(link.exchangeFrame(WriteSettings, 1, 25, block));
+    EXPECT_FALSE(link.exchangeFrame(ReadRam, 72, 10, live));
+    EXPECT_TRUE(link.exchangeFrame(ReadRam, 72, 10, live)); // with the drain
     EXPECT_EQ(allocationsOnThisThread() - before, 0u);
 }
 

@@ -19,22 +19,6 @@ int millisecondsUntil(Clock::time_point deadline)
 
 } // namespace
 
-Bytes requestFrame(std::uint8_t command, std::uint16_t address, const Bytes& data)
-{
-    // Appended rather than brace-initialised: GCC 12 misreads the latter plus insert as out of
-    // bounds.
-    Bytes frame;
-    frame.reserve(data.size() + 6);
-    frame.push_back(0xF3);
-    frame.push_back(command);
-    frame.push_back(std::uint8_t(address >> 8));
-    frame.push_back(std::uint8_t(address & 0xFF));
-    frame.push_back(std::uint8_t(data.size()));
-    frame.insert(frame.end(), data.begin(), data.end());
-    frame.push_back(Crc8(frame.data(), std::uint32_t(frame.size())));
-    return frame;
-}
-
 TestPort::TestPort(const std::string& portName)
     : fd_(::open(("/dev/" + portName).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC))
 {
@@ -93,20 +77,4 @@ bool TestPort::hangsUpWithin(std::chrono::milliseconds time)
 {
     pollfd watch{fd_, POLLIN, 0};
     return ::poll(&watch, 1, int(time.count())) > 0 && (watch.revents & POLLHUP);
-}
-
-ScratchRuntimeDirectory::ScratchRuntimeDirectory()
-{
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "zelvo-runtime-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-    setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
-}
-
-ScratchRuntimeDirectory::~ScratchRuntimeDirectory()
-{
-    unsetenv("XDG_RUNTIME_DIR");
-    std::filesystem::remove_all(path_);
 }

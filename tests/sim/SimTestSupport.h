@@ -1,7 +1,10 @@
 #pragma once
 
-#include "FrameTestSupport.h"
+#include "Crc8.h"
+#include "ManualClock.h"
+#include "ScratchRuntimeDirectory.h"
 #include "SimulatedDevice.h"
+#include "TestFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +16,6 @@
 #include <sys/types.h>
 
 using namespace std::chrono_literals;
-
-// A request as the tool sends it: 0xF3, command, address high and low, count, data, CRC-8.
-Bytes requestFrame(std::uint8_t command, std::uint16_t address, const Bytes& data);
 
 // What a reader of the line saw: the bytes of one burst and its timing.
 struct Received {
@@ -48,39 +48,6 @@ private:
     int fd_ = -1;
 };
 
-// A runtime directory of the test's own, in XDG_RUNTIME_DIR while it lives, so that port
-// registrations stay within the test; the programs it starts inherit it.
-class ScratchRuntimeDirectory {
-public:
-    ScratchRuntimeDirectory();
-    ~ScratchRuntimeDirectory();
-    ScratchRuntimeDirectory(const ScratchRuntimeDirectory&) = delete;
-    ScratchRuntimeDirectory& operator=(const ScratchRuntimeDirectory&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    // Where the registry keeps the entry of process pid.
-    std::filesystem::path entry(pid_t pid) const
-    {
-        return path_ / "zelvo-sim" / std::to_string(pid);
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-// Device time that moves only when the test says so.
-class ManualClock {
-public:
-    sim::DeviceClock clock()
-    {
-        return [this] { return std::chrono::milliseconds(now_.load()); };
-    }
-    void set(std::chrono::milliseconds now) { now_ = now.count(); }
-
-private:
-    std::atomic<std::chrono::milliseconds::rep> now_{0};
-};
-
 // A simulator on manual time, replying at once, with the test's port open on its line.
 class SimulatorTest : public ::testing::Test {
 protected:
@@ -90,10 +57,8 @@ protected:
 
     static sim::SimulatorOptions options(ManualClock& clock, sim::LearningDurations learning)
     {
-        sim::SimulatorOptions options;
-        options.clock = clock.clock();
+        sim::SimulatorOptions options = clock.simulator();
         options.learning = learning;
-        options.pacing = false;
         return options;
     }
 

@@ -1,5 +1,5 @@
 #include "SimTestSupport.h"
-#include "SimulatorPorts.h"
+#include "SimulatorRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "FrameTestSupport.h"
 #include "RequestParser.h"
 #include "SimTestSupport.h"
+#include "TestFrames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "PseudoTerminal.h"
 #include "SimTestSupport.h"
-#include "SimulatorPorts.h"
+#include "SimulatorRegistry.h"
 
 #include <gtest/gtest.h>
 

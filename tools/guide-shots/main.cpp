@@ -5,16 +5,17 @@
 
 #include "Tour.h"
 
-#include "Porta_serial.h"
-#include "Principal.h"
-#include "Program.h"
+#include "FrameLink.h"
+#include "MainWindow.h"
+#include "PortWindow.h"
+#include "ProgrammingDialog.h"
+#include "ProgressWindow.h"
 #include "SerialPort.h"
 #include "SimulatedDevice.h"
-#include "SimulatorPorts.h"
+#include "SimulatorRegistry.h"
+#include "ToolWindows.h"
 #include "WindowForms.h"
-#include "Windows.h"
 #include "ZelvoApplication.h"
-#include "ZelvoProgram.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -53,53 +54,56 @@ void clickLater(QAbstractButton* button)
     QTimer::singleShot(0, button, &QAbstractButton::click);
 }
 
-std::vector<Tour::Step> walk(const QString& port)
+std::vector<Tour::Step> walk(ToolWindows& windows, const QString& port)
 {
     return {
-        {"the main window", [] { return MainForm->isVisible(); },
-         [] { clickLater(MainForm->ui().config); }},
-        {"the port window", [] { return Form2->isVisible(); },
-         [port] {
-             QComboBox* ports = Form2->ui().combo_porta;
+        {"the main window", [&windows] { return windows.main().isVisible(); },
+         [&windows] { clickLater(windows.main().ui().config); }},
+        {"the port window", [&windows] { return windows.port().isVisible(); },
+         [&windows, port] {
+             QComboBox* ports = windows.port().ui().combo_porta;
              const int item = ports->findText(port);
              if (item >= 0)
                  ports->setCurrentIndex(item);
              else
                  ports->setEditText(port);
-             save(Form2, QStringLiteral("porta"));
-             clickLater(Form2->ui().button_OK);
+             save(&windows.port(), QStringLiteral("porta"));
+             clickLater(windows.port().ui().button_OK);
          },
          300ms},
         {"the version message", [] { return messageBox(QStringLiteral("Versão")) != nullptr; },
          [] { messageBox(QStringLiteral("Versão"))->button(QMessageBox::Ok)->click(); }},
-        {"Ler enabled", [] { return !Form2->isVisible() && MainForm->ui().ler->isEnabled(); },
-         [] { clickLater(MainForm->ui().ler); }},
-        {"the live readout", [] { return MainForm->timerRead()->isActive(); },
-         [] { save(MainForm, QStringLiteral("principal")); }, 2500ms},
-        {"Programar enabled", [] { return MainForm->ui().prog->isEnabled(); },
-         [] { clickLater(MainForm->ui().prog); }},
-        {"the programming dialog", [] { return ProgramForm->isVisible(); },
-         [] {
+        {"Ler enabled",
+         [&windows] { return !windows.port().isVisible() && windows.main().ui().ler->isEnabled(); },
+         [&windows] { clickLater(windows.main().ui().ler); }},
+        {"the live readout", [&windows] { return windows.main().liveTimer()->isActive(); },
+         [&windows] { save(&windows.main(), QStringLiteral("principal")); }, 2500ms},
+        {"Programar enabled", [&windows] { return windows.main().ui().prog->isEnabled(); },
+         [&windows] { clickLater(windows.main().ui().prog); }},
+        {"the programming dialog", [&windows] { return windows.programming().isVisible(); },
+         [&windows] {
              // As for the mixture of half ethanol; then on to the MAP learning.
-             ProgramForm->ui().prog_type_item0->click();
-             ProgramForm->ui().mix_values_item2->click();
-             save(ProgramForm, QStringLiteral("programacao"));
-             ProgramForm->ui().prog_type_item3->click();
-             clickLater(ProgramForm->ui().button_OK);
+             windows.programming().ui().prog_type_item0->click();
+             windows.programming().ui().mix_values_item2->click();
+             save(&windows.programming(), QStringLiteral("programacao"));
+             windows.programming().ui().prog_type_item3->click();
+             clickLater(windows.programming().ui().button_OK);
          },
          300ms},
         {"the confirmation", [] { return messageBox(QStringLiteral("Aviso")) != nullptr; },
          [] { messageBox(QStringLiteral("Aviso"))->button(QMessageBox::Yes)->click(); }},
         {"the prompts of the MAP learning",
-         [] {
-             return ProgramZelvoForm->isVisible() && !ProgramZelvoForm->ui().mensagem2->isHidden();
+         [&windows] {
+             return windows.progress().isVisible() &&
+                    !windows.progress().ui().mensagem2->isHidden();
          },
-         [] { save(ProgramZelvoForm, QStringLiteral("progresso")); }},
+         [&windows] { save(&windows.progress(), QStringLiteral("progresso")); }},
         {"the completion message",
          [] { return messageBox(QStringLiteral("Completada")) != nullptr; },
          [] { messageBox(QStringLiteral("Completada"))->button(QMessageBox::Ok)->click(); }},
-        {"the programming dialog closing", [] { return !ProgramForm->isVisible(); },
-         [] { MainForm->close(); }},
+        {"the programming dialog closing",
+         [&windows] { return !windows.programming().isVisible(); },
+         [&windows] { windows.main().close(); }},
     };
 }
 
@@ -121,14 +125,18 @@ int main(int argc, char** argv)
     // As zelvo-sim does, so that the port list offers the simulator.
     simulator_ports::registerPort(device.portName());
 
-    createWindows(makeSystemSerialPort());
-    MainForm->show();
-    MainForm->activateWindow();
-    const Tour tour(walk(QString::fromStdString(device.portName())), 60s);
-    const int status = app.exec();
-
-    destroyWindows();
+    int status = 1;
+    bool finished = false;
+    {
+        FrameLink link(makeSystemSerialPort());
+        ToolWindows windows(link);
+        windows.main().show();
+        windows.main().activateWindow();
+        const Tour tour(walk(windows, QString::fromStdString(device.portName())), 60s);
+        status = app.exec();
+        finished = tour.finished();
+    }
     simulator_ports::unregisterPort();
     device.stop();
-    return status == 0 && tour.finished() ? 0 : 1;
+    return status == 0 && finished ? 0 : 1;
 }

@@ -1,0 +1,193 @@
+// The exit checks of the settings fields, the tie between the mixture and the maximum
+// correction, and Gravar pressed with an unchecked field.
+
+#include "WindowsTest.h"
+
+#include "NumberText.h"
+
+namespace {
+
+QString decimal(const char* text)
+{
+    return QString::fromLatin1(text).replace(u'.', userDecimalPoint());
+}
+
+QChar otherSeparator()
+{
+    return userDecimalPoint() == u'.' ? u',' : u'.';
+}
+
+} // namespace
+
+class EntryChecksTest : public WindowsTest {
+    Q_OBJECT
+
+    QLineEdit* field(const QString& name) { return mainWindow().findChild<QLineEdit*>(name); }
+
+    // Enters field, types text and leaves it for another field of the window.
+    void edit(QLineEdit* target, const QString& text)
+    {
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        target->setText(text);
+        QLineEdit* elsewhere =
+            target == main().tempo_partida ? main().temp_max_cold : main().tempo_partida;
+        elsewhere->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), elsewhere);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        setUpWindows();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow()));
+    }
+    void cleanup() { tearDownWindows(); }
+
+    void checks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shown");
+
+        const QString wrong = "Valor Incorreto!";
+        const auto row = [](const char* tag, const char* name, const QString& typed,
+                            const QString& message, const char* caption, const QString& shown) {
+            QTest::newRow(tag) << name << typed << message << caption << shown;
+        };
+        row("limite 55", "limite_corr", "55", "Os valores devem estar entre 10 e 50!", "Aviso!",
+            "50");
+        row("limite letters", "limite_corr", "abc", wrong, "Erro!", "50");
+        row("limite empty", "limite_corr", "", wrong, "Erro!", "50");
+        row("limite 45", "limite_corr", "45", "", "", "45");
+        row("cold 15", "temp_max_cold", "15", "", "", "15");
+        row("cold 35", "temp_max_cold", "35", "", "", "35");
+        row("cold 14", "temp_max_cold", "14", "Os valores devem estar entre 15 e 35!", "Aviso!",
+            "20");
+        row("cold 36", "temp_max_cold", "36", "Os valores devem estar entre 15 e 35!", "Aviso!",
+            "20");
+        row("temp_corr letters", "temp_corr", "x", "Valores Incorretos!", "Erro!", "35");
+        row("temp_corr blank first", "temp_corr", " 35", "", "", " 35");
+        row("lambda letters", "valor_lambda", "mV", "Valor Incorreto", "Erro!", "0");
+        row("variation not whole", "var_inicial", decimal("200.5"), wrong, "Erro!", "200");
+        row("extra time real", "tempo_extra", decimal("12.5"), "", "", decimal("12.5"));
+        row("extra time exponent", "tempo_extra", decimal("1.25e1"), "", "", decimal("1.25e1"));
+        row("injection 4000", "tempo_partida", "4000", "", "", "4000");
+        row("injection 4001", "tempo_partida", "4001", "Os valores devem estar entre 0 e 4000!",
+            "Aviso!", "1000");
+        row("injection -1", "tempo_partida", "-1", "Os valores devem estar entre 0 e 4000!",
+            "Aviso!", "1000");
+        row("other separator", "injecao_extra", QStringLiteral("2%15").arg(otherSeparator()), wrong,
+            "Erro!", "10");
+        row("long integer", "tempo_ajuste", QString(5000, u'9'), wrong, "Erro!", "50");
+        row("long real", "injecao_extra", QString(400, u'9'), wrong, "Erro!", "10");
+        row("mixture letters", "porc_mistura", "abc", wrong, "Erro!", "37");
+        row("mixture empty", "porc_mistura", "", wrong, "Erro!", "37");
+        row("adjust 9", "tempo_ajuste", "9", "Os valores devem estar entre 10 e 50!", "Aviso!",
+            "50");
+        row("lambda 1001", "valor_lambda", "1001", "Os valores devem estar entre 0 e 1000!",
+            "Aviso!", "0");
+        row("variation 15001", "var_inicial", "15001", "Os valores devem estar entre 200 e 15000!",
+            "Aviso!", "200");
+        row("extra time 20.5", "tempo_extra", decimal("20.5"),
+            "Os valores devem estar entre 0 e 20!", "Aviso!", "0");
+        row("injection extra 10.1", "injecao_extra", decimal("10.1"),
+            "Os valores devem estar entre 0 e 10!", "Aviso!", "10");
+        row("heating 61", "temp_max_extra", "61", "Os valores devem estar entre 35 e 60!", "Aviso!",
+            "35");
+    }
+
+    void checks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, caption);
+        QFETCH(QString, shown);
+        QLineEdit* target = field(name);
+        target->setEnabled(true); // greyed groups are tested the same way
+        BoxDriver boxes;
+        edit(target, typed);
+        QCOMPARE(boxes.seen.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            QCOMPARE(boxes.seen[0].text, message);
+            QCOMPARE(boxes.seen[0].caption, caption);
+        }
+        QCOMPARE(target->text(), shown);
+        QCOMPARE(windows->framesSent(), 0u);
+    }
+
+    void lowerMaximumPullsTheMixtureDown()
+    {
+        BoxDriver boxes;
+        edit(main().limite_corr, "30");
+        QCOMPARE(main().porc_mistura->text(), QStringLiteral("30"));
+        edit(main().limite_corr, "45");
+        QCOMPARE(main().porc_mistura->text(), QStringLiteral("30"));
+        QVERIFY(boxes.seen.isEmpty());
+    }
+
+    void mixtureIsBoundedByTheMaximum()
+    {
+        BoxDriver boxes;
+        edit(main().limite_corr, "30");
+        edit(main().porc_mistura, "40");
+        QCOMPARE(boxes.seen.value(0).text,
+                 QStringLiteral("Os valores devem estar entre 10 e a Correção Máxima em %!"));
+        QCOMPARE(main().porc_mistura->text(), QStringLiteral("30"));
+        edit(main().porc_mistura, decimal("9.9"));
+        QCOMPARE(boxes.seen.size(), 2);
+        edit(main().limite_corr, decimal("33.4"));
+        edit(main().porc_mistura, decimal("33.4"));
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(main().porc_mistura->text(), decimal("33.4"));
+    }
+
+    void gravarWithAnUncheckedFieldSendsNothing()
+    {
+        windows->connectAndRead();
+        const std::size_t before = windows->framesSent();
+        mainWindow().liveTimer()->stop();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow())); // back from the version box
+        main().limite_corr->setFocus();
+        QCOMPARE(mainWindow().focusWidget(), main().limite_corr);
+        main().limite_corr->setText("55");
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+        // The accelerator clicks after a short animation.
+        QTest::keyClick(mainWindow().windowHandle(), Qt::Key_G, Qt::AltModifier);
+        QTRY_COMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen[1].text, QStringLiteral("Os valores devem estar entre 10 e 50!"));
+        QCOMPARE(main().limite_corr->text(), QStringLiteral("50"));
+        QCOMPARE(windows->framesSent(), before);
+        QCOMPARE(device().writesAccepted(), 0u);
+        QCOMPARE(mainWindow().focusWidget(), main().limite_corr);
+        QVERIFY(mainWindow().liveTimer()->isActive());
+        mainWindow().liveTimer()->stop();
+    }
+
+    void gravarWithACheckedFieldUnderFocusWrites()
+    {
+        windows->connectAndRead();
+        mainWindow().liveTimer()->stop();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow())); // back from the version box
+        main().limite_corr->setFocus();
+        QCOMPARE(mainWindow().focusWidget(), main().limite_corr);
+        main().limite_corr->setText("10");
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+        QTest::keyClick(mainWindow().windowHandle(), Qt::Key_G, Qt::AltModifier);
+        QTRY_COMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen.value(1).text, QStringLiteral("Programação OK"));
+        QCOMPARE(device().settings()[3], 6);
+        QCOMPARE(main().limite_corr->text(), decimal("9.375"));
+        mainWindow().liveTimer()->stop();
+    }
+};
+
+int main(int argc, char** argv)
+{
+    return runShellTest<EntryChecksTest>(argc, argv);
+}
+
+#include "tst_entry_checks.moc"

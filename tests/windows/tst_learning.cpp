@@ -1,0 +1,214 @@
+// The learning procedures end to end against the simulator: Programar starts one, the
+// progress window follows it to completion or Cancel, and the next Ler shows what the device
+// has learnt.
+
+#include "ProgrammingDriver.h"
+#include "ProgressWindow.h"
+#include "WindowsTest.h"
+
+#include "DeviceCommands.h"
+#include "LiveDataMap.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString Confirmation =
+    QStringLiteral("Aviso: Confirma Programação do Zelvo !!!! [&Sim &Não]");
+const QString Completed = QStringLiteral("Completada: Programação Completada! [OK]");
+// The progress window's reads, by their first bytes: F3, ReadRam, address, count.
+const QString LiveReadAt72 = QStringLiteral("f30000480a");
+const QString StatusRead = QStringLiteral("f300006402");
+
+// The simulator's procedures: lambda/RPM learning takes 20 s, MAP learning 30 s and asks for
+// the driver's actions in its middle third.
+constexpr auto Start = 60s;
+constexpr auto LambdaRpmEnd = Start + 20s;
+constexpr auto MapUnderLoad = Start + 10s;
+constexpr auto MapIdleAgain = Start + 20s;
+constexpr auto MapEnd = Start + 30s;
+
+} // namespace
+
+class LearningTest : public ProgrammingDriver {
+    Q_OBJECT
+
+    bool promptsShown()
+    {
+        return !progressWindow().ui().mensagem2->isHidden() &&
+               !progressWindow().ui().mensagem3->isHidden();
+    }
+
+    bool promptsHidden()
+    {
+        return progressWindow().ui().mensagem2->isHidden() &&
+               progressWindow().ui().mensagem3->isHidden();
+    }
+
+    std::size_t statusReads() const
+    {
+        const QStringList frames = framesReceived(windows->device);
+        return std::size_t(std::count_if(frames.begin(), frames.end(), [](const QString& frame) {
+            return frame.startsWith(StatusRead);
+        }));
+    }
+
+    bool polling() { return progressWindow().isVisible() && statusReads() >= 1; }
+
+    // Programar with the learning operation confirmed, then the steps in the progress window.
+    void learn(Operation operation, std::vector<ModalScript::Step> inProgress)
+    {
+        std::vector<ModalScript::Step> steps{
+            {[this] { return dialogOpen(); }, [=, this] { pickAndConfirm(operation); }}};
+        steps.insert(steps.end(), inProgress.begin(), inProgress.end());
+        const ModalScript script(std::move(steps));
+        main().prog->click();
+        QVERIFY(script.finished());
+        QVERIFY(!script.timedOut());
+    }
+
+    // The frames from the procedure's start on: ProgramMode, then only the progress window's
+    // reads, the live window at 72 and the status in turn.
+    void expectOnlyPollingAfter(const QString& programMode)
+    {
+        const QStringList frames = framesReceived(windows->device);
+        const qsizetype start = frames.lastIndexOf(programMode);
+        QVERIFY(start >= 0);
+        const QStringList polling = frames.mid(start + 1);
+        QVERIFY(!polling.isEmpty());
+        QCOMPARE(polling.size() % 2, 0);
+        for (qsizetype i = 0; i < polling.size(); ++i)
+            QVERIFY2(polling[i].startsWith(i % 2 == 0 ? LiveReadAt72 : StatusRead),
+                     qPrintable(polling[i]));
+    }
+
+    void lerShowsLearnt(StatusLight::Color map, StatusLight::Color lambdaRpm)
+    {
+        BoxDriver boxes;
+        main().ler->click();
+        QCOMPARE(main().map_prg->color(), map);
+        QCOMPARE(main().rpm_prg->color(), lambdaRpm);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        clock.set(Start);
+        setUpWindows();
+        windows->connectAndRead();
+        QCOMPARE(main().map_prg->color(), StatusLight::Color::Red);
+        QCOMPARE(main().rpm_prg->color(), StatusLight::Color::Red);
+    }
+
+    void cleanup() { tearDownWindows(); }
+
+    void lambdaRpmLearningRunsToCompletion()
+    {
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+        bool promptsEverShown = false;
+
+        learn(LearnLambdaRpm, {{[&] {
+                                    promptsEverShown = promptsEverShown || !promptsHidden();
+                                    return polling();
+                                },
+                                [this] { clock.set(LambdaRpmEnd); }}});
+
+        QCOMPARE(progressWindow().ui().mensagem->text(), QStringLiteral("Programando Sonda / RPM"));
+        QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, Completed}));
+        QVERIFY(!promptsEverShown);
+        expectOnlyPollingAfter(QStringLiteral("f30d00010101c9"));
+        // The completing tick read the sensors at the final device time.
+        const sim::Ram ram = windows->device.ram();
+        LiveWindowBytes window;
+        std::copy_n(ram.begin() + exchange::LiveWindowSensors, window.size(), window.begin());
+        const SensorTexts sensors = readSensors(LiveWindow::At72, window);
+        QCOMPARE(progressWindow().ui().atual_temp->text(), sensors.temperature);
+        QCOMPARE(progressWindow().ui().atual_map->text(), sensors.map);
+        QCOMPARE(progressWindow().ui().atual_lambda->text(), sensors.lambda);
+        QVERIFY(!progressWindow().isVisible());
+        QVERIFY(!programmingDialog().isVisible());
+        QVERIFY(mainWindow().liveTimer()->isActive());
+
+        lerShowsLearnt(StatusLight::Color::Red, StatusLight::Color::Lime);
+    }
+
+    void mapLearningShowsThePromptsAndRunsToCompletion()
+    {
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+        std::size_t readsAtIdle = 0;
+
+        learn(LearnMap, {
+                            {[this] { return polling(); }, [this] { clock.set(MapUnderLoad); }},
+                            {[this] { return promptsShown(); }, [] {}},
+                            {[this] { return promptsHidden(); }, [] {}},
+                            {[this] { return promptsShown(); },
+                             [&] {
+                                 clock.set(MapIdleAgain);
+                                 readsAtIdle = statusReads();
+                             }},
+                            // Without the request the prompts stay as they are.
+                            {[&] { return statusReads() >= readsAtIdle + 2; },
+                             [this] {
+                                 QVERIFY(promptsShown());
+                                 clock.set(MapEnd);
+                             }},
+                        });
+
+        QCOMPARE(progressWindow().ui().mensagem->text(), QStringLiteral("Programando Sensor MAP"));
+        QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, Completed}));
+        QVERIFY(promptsHidden());
+        expectOnlyPollingAfter(QStringLiteral("f30d00010102c0"));
+
+        lerShowsLearnt(StatusLight::Color::Lime, StatusLight::Color::Red);
+    }
+
+    void cancelStopsTheDevicesProcedure()
+    {
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+
+        learn(LearnMap, {{[this] { return polling(); },
+                          [this] { progressWindow().ui().button_Cancel->click(); }}});
+
+        QCOMPARE(describeBoxes(boxes.seen),
+                 (QStringList{Confirmation, "Cancelado: Programação Abortada! [OK]"}));
+        QCOMPARE(framesReceived(windows->device).last(), QStringLiteral("f30d00010100ce"));
+        QVERIFY(!progressWindow().isVisible());
+        QVERIFY(!progressWindow().pollTimer()->isActive());
+        clock.set(MapEnd + 1min);
+        QCOMPARE(windows->device.ram()[exchange::ProgramStatusAddress], 0);
+        lerShowsLearnt(StatusLight::Color::Red, StatusLight::Color::Red);
+    }
+
+    // The abort cannot be sent and no message says so; the restarted readout reports the loss.
+    void cancelWithTheCableOut()
+    {
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+
+        learn(LearnMap, {{[this] { return polling(); },
+                          [this] {
+                              windows->device.stop();
+                              progressWindow().ui().button_Cancel->click();
+                          }}});
+
+        QCOMPARE(describeBoxes(boxes.seen), QStringList{Confirmation});
+        QVERIFY(!progressWindow().isVisible());
+        QVERIFY(!programmingDialog().isVisible());
+        QVERIFY(promptsHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(describeBoxes(boxes.seen),
+                                  (QStringList{Confirmation, "Falha: Falha na Comunicação [OK]"}),
+                                  20000);
+        QVERIFY(!mainWindow().liveTimer()->isActive());
+        QCOMPARE(main().sync->color(), StatusLight::Color::Red);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    return runShellTest<LearningTest>(argc, argv);
+}
+
+#include "tst_learning.moc"

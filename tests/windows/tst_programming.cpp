@@ -1,0 +1,329 @@
+// The programming dialog against the simulator: the mixture bytes, the reset, the answers and
+// failures, the selections it keeps, and the main window's copy of the mixture byte.
+
+#include "ProgrammingDriver.h"
+#include "ProgressWindow.h"
+#include "WindowsTest.h"
+
+#include "NumberText.h"
+#include "SettingsBlock.h"
+
+#include <QGroupBox>
+
+namespace {
+
+const QString Confirmation =
+    QStringLiteral("Aviso: Confirma Programação do Zelvo !!!! [&Sim &Não]");
+const QString ProgrammingOk = QStringLiteral("Programação: Programação OK [OK]");
+const QString CommunicationFailure = QStringLiteral("Falha: Falha na Comunicação [OK]");
+
+// A decimal text with the user's separator, as the window's fields hold it.
+QString decimal(const char* text)
+{
+    return QString::fromLatin1(text).replace(u'.', userDecimalPoint());
+}
+
+QString mixtureWrite(std::uint8_t byte)
+{
+    return requestHex(WriteSettings, exchange::MixtureAddress, {byte});
+}
+
+// One row for each of the dialog's four operations.
+void addOperationRows()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("mixture") << int(Mixture);
+    QTest::newRow("reset") << int(Reset);
+    QTest::newRow("lambda/RPM learning") << int(LearnLambdaRpm);
+    QTest::newRow("MAP learning") << int(LearnMap);
+}
+
+} // namespace
+
+class ProgrammingTest : public ProgrammingDriver {
+    Q_OBJECT
+
+    std::size_t framesBefore = 0;
+
+    // Presses Programar and runs act once the dialog is open; act ends the dialog.
+    void inDialog(std::function<void()> act)
+    {
+        const ModalScript script({{[this] { return dialogOpen(); }, std::move(act)}});
+        main().prog->click();
+        QVERIFY(script.finished());
+        QVERIFY(!script.timedOut());
+    }
+
+    void program(int operation, int share = 0)
+    {
+        inDialog([=] { pickAndConfirm(operation, share); });
+    }
+
+    QStringList framesSinceConnected() { return framesReceived(device(), framesBefore); }
+
+    // Closed, nothing polling behind it, and the live readout running again.
+    void expectDialogClosed()
+    {
+        QVERIFY(!programmingDialog().isVisible());
+        QVERIFY(!progressWindow().isVisible());
+        QVERIFY(!progressWindow().pollTimer()->isActive());
+        QVERIFY(mainWindow().liveTimer()->isActive());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        setUpWindows();
+        BoxDriver boxes;
+        windows->connectTo(windows->port());
+        framesBefore = windows->framesSent();
+    }
+
+    void cleanup() { tearDownWindows(); }
+
+    void mixtureBytes_data()
+    {
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<int>("share");
+        QTest::addColumn<int>("byte");
+        const std::pair<const char*, std::array<int, 5>> table[] = {
+            {"50", {1, 8, 16, 24, 31}},
+            {"10", {1, 2, 3, 5, 6}},
+            {"37.5", {1, 6, 12, 18, 23}},
+        };
+        for (const auto& [limit, bytes] : table)
+            for (int share = 0; share < 5; ++share)
+                QTest::addRow("%s%%, share item %d", limit, share)
+                    << decimal(limit) << share << bytes[share];
+        // 48.4375 * 0.5 * 64 * 0.01 is exactly 15.5, a half rounded to the even neighbour.
+        QTest::newRow("48.4375%, 50 %") << decimal("48.4375") << 2 << 16;
+    }
+
+    void mixtureBytes()
+    {
+        QFETCH(QString, limit);
+        QFETCH(int, share);
+        QFETCH(int, byte);
+        main().limite_corr->setText(limit);
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+
+        program(Mixture, share);
+
+        QCOMPARE(framesSinceConnected(), QStringList{mixtureWrite(std::uint8_t(byte))});
+        QCOMPARE(device().settings()[settings::MixtureCorrection], byte);
+        QCOMPARE(mainWindow().settingsBlock()[settings::MixtureCorrection], byte);
+        QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, ProgrammingOk}));
+        expectDialogClosed();
+    }
+
+    void resetClearsWhatTheDeviceLearnt()
+    {
+        sim::SettingsBlock block = device().settings();
+        block[0] |= feature::MapProgrammed | feature::LambdaIdleProgrammed;
+        device().setSettings(block);
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+
+        program(Reset, 3);
+
+        QCOMPARE(framesSinceConnected(), QStringList{"f30d00010100ce"});
+        QCOMPARE(device().settings()[0] & (feature::MapProgrammed | feature::LambdaIdleProgrammed),
+                 0);
+        QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, ProgrammingOk}));
+        expectDialogClosed();
+    }
+
+    void failedExchangeIsReported_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("mixture") << int(Mixture) << mixtureWrite(1);
+        QTest::newRow("reset") << int(Reset) << "f30d00010100ce";
+        QTest::newRow("lambda/RPM learning") << int(LearnLambdaRpm) << "f30d00010101c9";
+        QTest::newRow("MAP learning") << int(LearnMap) << "f30d00010102c0";
+    }
+
+    void failedExchangeIsReported()
+    {
+        QFETCH(int, operation);
+        QFETCH(QString, request);
+        device().setFault({sim::Fault::Kind::Silent});
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+
+        program(operation);
+
+        // The link's three attempts, and no progress window polling after them.
+        QCOMPARE(framesSinceConnected(), QStringList(3, request));
+        QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, CommunicationFailure}));
+        QCOMPARE(mainWindow().settingsBlock()[settings::MixtureCorrection], 0);
+        expectDialogClosed();
+    }
+
+    void answeringNoSendsNothing_data() { addOperationRows(); }
+
+    void answeringNoSendsNothing()
+    {
+        QFETCH(int, operation);
+        BoxDriver boxes(BoxDriver::press(QMessageBox::No));
+
+        program(operation);
+
+        QCOMPARE(framesSinceConnected(), QStringList{});
+        QCOMPARE(describeBoxes(boxes.seen), QStringList{Confirmation});
+        expectDialogClosed();
+    }
+
+    void closingWithoutOkSendsNothing_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancelar") << false;
+        QTest::newRow("Escape") << true;
+    }
+
+    void closingWithoutOkSendsNothing()
+    {
+        QFETCH(bool, escape);
+        BoxDriver boxes;
+        mainWindow().liveTimer()->start(); // as after Ler
+        bool readoutRunningInDialog = true;
+
+        inDialog([&] {
+            readoutRunningInDialog = mainWindow().liveTimer()->isActive();
+            if (escape)
+                QTest::keyClick(&programmingDialog(), Qt::Key_Escape);
+            else
+                programmingDialog().ui().button_Cancel->click();
+        });
+
+        QVERIFY(!readoutRunningInDialog);
+        QCOMPARE(framesSinceConnected(), QStringList{});
+        QCOMPARE(boxes.seen.size(), 0);
+        expectDialogClosed();
+    }
+
+    void limitThatIsNoNumberStopsBeforeTheQuestion_data() { addOperationRows(); }
+
+    void limitThatIsNoNumberStopsBeforeTheQuestion()
+    {
+        QFETCH(int, operation);
+        main().limite_corr->setText(QStringLiteral("abc"));
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+        bool openAfterTheError = false;
+        const ModalScript script({
+            {[this] { return dialogOpen(); }, [operation, this] { pickAndConfirm(operation); }},
+            {[&] {
+                 return boxes.seen.size() == 1 &&
+                        QApplication::activeModalWidget() == &programmingDialog();
+             },
+             [&] {
+                 openAfterTheError = programmingDialog().isVisible();
+                 programmingDialog().ui().button_Cancel->click();
+             }},
+        });
+
+        main().prog->click();
+
+        QVERIFY(script.finished());
+        QVERIFY(openAfterTheError);
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("'abc' não é um número válido."));
+        QCOMPARE(boxes.seen[0].caption, QCoreApplication::applicationName());
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(framesSinceConnected(), QStringList{});
+        expectDialogClosed();
+    }
+
+    void mixtureThatNoByteHoldsIsAConversionError()
+    {
+        main().limite_corr->setText(QStringLiteral("1e30"));
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+        bool openAfterTheError = false;
+        const ModalScript script({
+            {[this] { return dialogOpen(); }, [this] { pickAndConfirm(Mixture, 4); }},
+            {[&] {
+                 return boxes.seen.size() == 2 &&
+                        QApplication::activeModalWidget() == &programmingDialog();
+             },
+             [&] {
+                 openAfterTheError = programmingDialog().isVisible();
+                 programmingDialog().ui().button_Cancel->click();
+             }},
+        });
+
+        main().prog->click();
+
+        QVERIFY(script.finished());
+        QVERIFY(openAfterTheError);
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(describeBoxes(boxes.seen).first(), Confirmation);
+        QVERIFY2(boxes.seen[1].text.endsWith(QStringLiteral("' não é um valor inteiro válido.")),
+                 qPrintable(boxes.seen[1].text));
+        QCOMPARE(boxes.seen[1].icon, QMessageBox::Critical);
+        QCOMPARE(framesSinceConnected(), QStringList{});
+    }
+
+    void shareOnlyForTheMixture()
+    {
+        QVERIFY(operationItem(Mixture)->isChecked());
+        QVERIFY(shareItem(0)->isChecked());
+        QVERIFY(programmingDialog().ui().mix_values->isEnabled());
+        const std::pair<Operation, bool> steps[] = {
+            {Reset, false}, {LearnLambdaRpm, false}, {LearnMap, false}, {Mixture, true}};
+        for (const auto& [operation, enabled] : steps) {
+            operationItem(operation)->click();
+            QCOMPARE(programmingDialog().ui().mix_values->isEnabled(), enabled);
+        }
+    }
+
+    void selectionsPersistAcrossOpenings()
+    {
+        BoxDriver boxes;
+        inDialog([this] {
+            shareItem(3)->click();
+            programmingDialog().ui().button_Cancel->click();
+        });
+        bool shownAgain = false;
+        inDialog([&] {
+            shownAgain = operationItem(Mixture)->isChecked() && shareItem(3)->isChecked() &&
+                         programmingDialog().ui().mix_values->isEnabled();
+            operationItem(LearnMap)->click();
+            programmingDialog().ui().button_Cancel->click();
+        });
+        QVERIFY(shownAgain);
+        bool shownThirdTime = false;
+        inDialog([&] {
+            shownThirdTime = operationItem(LearnMap)->isChecked() && shareItem(3)->isChecked() &&
+                             !programmingDialog().ui().mix_values->isEnabled();
+            programmingDialog().ui().button_Cancel->click();
+        });
+        QVERIFY(shownThirdTime);
+        QCOMPARE(framesSinceConnected(), QStringList{});
+    }
+
+    void gravarKeepsTheProgrammedMixture()
+    {
+        {
+            BoxDriver boxes;
+            main().ler->click();
+        }
+        QCOMPARE(main().limite_corr->text(), QStringLiteral("50"));
+        QCOMPARE(mainWindow().settingsBlock()[settings::MixtureCorrection], 16);
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+
+        program(Mixture, 4);
+        main().gravar->click();
+
+        QCOMPARE(describeBoxes(boxes.seen).mid(0, 2), (QStringList{Confirmation, ProgrammingOk}));
+        QCOMPARE(boxes.seen.size(), 4); // Gravar's question and its result
+        QCOMPARE(boxes.seen[3].text, QStringLiteral("Programação OK"));
+        QCOMPARE(boxes.seen[3].caption, QStringLiteral("Gravação"));
+        QCOMPARE(device().settings()[settings::MixtureCorrection], 31);
+        QCOMPARE(mainWindow().settingsBlock()[settings::MixtureCorrection], 31);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    return runShellTest<ProgrammingTest>(argc, argv);
+}
+
+#include "tst_programming.moc"

@@ -1,0 +1,297 @@
+// The progress window's polling, prompts, completion and Cancel, against a scripted device
+// that gives it any sequence of status bytes.
+
+#include "ModalScript.h"
+#include "ProgressWindow.h"
+#include "ScriptedDevicePort.h"
+#include "WindowsFixture.h"
+
+#include "DeviceCommands.h"
+#include "LiveDataMap.h"
+
+#include <QLineEdit>
+#include <QWindow>
+
+#include <deque>
+
+Q_DECLARE_METATYPE(Learning)
+
+namespace {
+
+using Payload = ScriptedDevicePort::Payload;
+
+const QString Completed = QStringLiteral("Completada: Programação Completada! [OK]");
+
+struct SeenRequest {
+    std::uint8_t command;
+    std::uint16_t address;
+    Payload data;
+};
+
+} // namespace
+
+// The fixture's simulator stays off: the windows talk to the scripted device instead.
+class ProgressTest : public QObject, WindowsFixture {
+    Q_OBJECT
+
+    // What the device answers. The last status repeats once the others are used up.
+    std::deque<std::uint8_t> statuses;
+    std::optional<Payload> liveWindow = Payload(10, 0);
+    bool acknowledgesProgramMode = true;
+
+    std::vector<SeenRequest> requests;
+    // The prompts as each status read found them, one letter a read: H both hidden, S both
+    // shown, M out of step.
+    QString promptsAtStatusReads;
+
+    Ui::ProgressWindow& progress() { return progressWindow().ui(); }
+
+    std::optional<Payload> answer(const sim::Request& request)
+    {
+        requests.push_back(
+            {request.command, request.address, {request.data.begin(), request.data.end()}});
+        switch (request.command) {
+        case ReadVersion:
+            return Payload{2, 7};
+        case ProgramMode:
+            return acknowledgesProgramMode ? std::optional(Payload{}) : std::nullopt;
+        case ReadRam:
+            if (request.address == exchange::LiveWindowSensors)
+                return liveWindow;
+            if (request.address == exchange::ProgramStatusAddress)
+                return Payload{nextStatus(), 0};
+            break;
+        }
+        return std::nullopt;
+    }
+
+    std::uint8_t nextStatus()
+    {
+        const bool second = !progress().mensagem2->isHidden();
+        const bool third = !progress().mensagem3->isHidden();
+        promptsAtStatusReads += second != third ? u'M' : second ? u'S' : u'H';
+        const std::uint8_t status = statuses.front();
+        if (statuses.size() > 1)
+            statuses.pop_front();
+        return status;
+    }
+
+    qsizetype statusReads() const { return promptsAtStatusReads.size(); }
+
+    QStringList sensorFields()
+    {
+        return {progress().atual_temp->text(), progress().atual_map->text(),
+                progress().atual_lambda->text()};
+    }
+
+    // Shows the progress window as the dialog does once the device has started procedure, and
+    // returns when it has closed.
+    void follow(Learning procedure)
+    {
+        promptsAtStatusReads.clear();
+        requests.clear();
+        const ModalScript watchdog({});
+        progressWindow().followProcedure(procedure, QStringLiteral("Programando"));
+        QVERIFY(!watchdog.timedOut());
+    }
+
+    void expectClosed()
+    {
+        QVERIFY(!progressWindow().isVisible());
+        QVERIFY(!progressWindow().pollTimer()->isActive());
+        QVERIFY(progress().mensagem2->isHidden());
+        QVERIFY(progress().mensagem3->isHidden());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        statuses = {0x00};
+        liveWindow = Payload(10, 0);
+        acknowledgesProgramMode = true;
+        open(std::make_unique<ScriptedDevicePort>(
+            [this](const sim::Request& request) { return answer(request); }));
+        BoxDriver boxes;
+        connectTo(QStringLiteral("scripted"));
+        QVERIFY(portWindow().deviceAnswered());
+    }
+
+    void cleanup() { tearDown(); }
+
+    void statusSequences_data()
+    {
+        QTest::addColumn<Learning>("procedure");
+        QTest::addColumn<QByteArray>("sequence");
+        QTest::addColumn<QString>("prompts");
+        const Learning map = Learning::Map;
+        const Learning lambda = Learning::LambdaRpm;
+        QTest::newRow("MAP: the prompts blink while asked for")
+            << map << QByteArray::fromHex("03030300") << "HSHS";
+        QTest::newRow("MAP: 0x01 keeps them shown")
+            << map << QByteArray::fromHex("0301010300") << "HSSSH";
+        QTest::newRow("MAP: 0x01 keeps them hidden")
+            << map << QByteArray::fromHex("010100") << "HHH";
+        QTest::newRow("MAP: 0x41 keeps them") << map << QByteArray::fromHex("034100") << "HSS";
+        QTest::newRow("MAP: completed on 0x40") << map << QByteArray::fromHex("40") << "H";
+        QTest::newRow("MAP: completed on 0x02 while shown")
+            << map << QByteArray::fromHex("0302") << "HS";
+        QTest::newRow("lambda/RPM: completed on 0x01")
+            << lambda << QByteArray::fromHex("01") << "H";
+        QTest::newRow("lambda/RPM: completed on 0x02")
+            << lambda << QByteArray::fromHex("02") << "H";
+        QTest::newRow("lambda/RPM: runs on 0x40, 0xFF, 0x43, never prompts")
+            << lambda << QByteArray::fromHex("40ff4300") << "HHHH";
+    }
+
+    void statusSequences()
+    {
+        QFETCH(Learning, procedure);
+        QFETCH(QByteArray, sequence);
+        QFETCH(QString, prompts);
+        statuses.assign(sequence.begin(), sequence.end());
+        bool pollingDuringMessage = true;
+        BoxDriver boxes([&](QMessageBox* box) {
+            pollingDuringMessage = progressWindow().pollTimer()->isActive();
+            box->button(QMessageBox::Ok)->click();
+        });
+
+        follow(procedure);
+
+        QCOMPARE(promptsAtStatusReads, prompts);
+        QCOMPARE(describeBoxes(boxes.seen), QStringList{Completed});
+        QVERIFY(!pollingDuringMessage);
+        expectClosed();
+        // Each tick reads the live window at 72, then the status; none after completion.
+        QCOMPARE(requests.size(), 2 * std::size_t(sequence.size()));
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            const bool live = i % 2 == 0;
+            QCOMPARE(requests[i].command, std::uint8_t(ReadRam));
+            QCOMPARE(requests[i].address,
+                     live ? exchange::LiveWindowSensors : exchange::ProgramStatusAddress);
+            QCOMPARE(requests[i].data.size(),
+                     std::size_t(live ? exchange::LiveWindowCount : exchange::ProgramStatusCount));
+        }
+    }
+
+    void showsTheSensorsOfTheWindowAt72_data()
+    {
+        QTest::addColumn<QByteArray>("window");
+        QTest::addColumn<QStringList>("fields");
+        // 72..81: correction (not shown), unused, temperature, MAP, lambda, five unused.
+        QTest::newRow("cold, 1.00 V, 2509 mV")
+            << QByteArray::fromHex("ffaaff6680aaaaaaaaaa") << QStringList{"-65", "1.00", "2509"};
+        QTest::newRow("negative zero degrees, full scale")
+            << QByteArray::fromHex("40aabeff01aaaaaaaaaa") << QStringList{"0", "2.50", "19"};
+        QTest::newRow("hottest, lowest")
+            << QByteArray::fromHex("00aa0001ffaaaaaaaaaa") << QStringList{"1990", "0.01", "5000"};
+    }
+
+    void showsTheSensorsOfTheWindowAt72()
+    {
+        QFETCH(QByteArray, window);
+        QFETCH(QStringList, fields);
+        liveWindow = Payload(window.begin(), window.end());
+        BoxDriver boxes;
+        follow(Learning::LambdaRpm);
+        QCOMPARE(sensorFields(), fields);
+    }
+
+    void failedLiveReadsLeaveTheFieldsAndCompletionIsStillSeen()
+    {
+        BoxDriver boxes;
+        liveWindow = Payload{0xFF, 0xAA, 0xFF, 0x66, 0x80, 0, 0, 0, 0, 0};
+        follow(Learning::LambdaRpm);
+        const QStringList first = sensorFields();
+        QCOMPARE(first, (QStringList{"-65", "1.00", "2509"}));
+
+        liveWindow.reset();
+        statuses = {0x40, 0x40, 0x00};
+        follow(Learning::LambdaRpm);
+
+        QCOMPARE(statusReads(), 3);
+        QCOMPARE(describeBoxes(boxes.seen), (QStringList{Completed, Completed}));
+        QCOMPARE(sensorFields(), first);
+        expectClosed();
+    }
+
+    void cancel_data()
+    {
+        QTest::addColumn<bool>("enterKey");
+        QTest::addColumn<bool>("acknowledged");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList aborted{"Cancelado: Programação Abortada! [OK]"};
+        QTest::newRow("button, device acknowledges") << false << true << aborted;
+        QTest::newRow("button, no reply") << false << false << QStringList{};
+        QTest::newRow("Enter, device acknowledges") << true << true << aborted;
+        QTest::newRow("Enter, no reply") << true << false << QStringList{};
+    }
+
+    void cancel()
+    {
+        QFETCH(bool, enterKey);
+        QFETCH(bool, acknowledged);
+        QFETCH(QStringList, messages);
+        acknowledgesProgramMode = acknowledged;
+        statuses = {0x03};
+        BoxDriver boxes;
+        const ModalScript script({{[this] { return !progress().mensagem2->isHidden(); },
+                                   [enterKey, this] {
+                                       if (enterKey)
+                                           QTest::keyClick(&progressWindow(), Qt::Key_Return);
+                                       else
+                                           progressWindow().ui().button_Cancel->click();
+                                   }}});
+
+        follow(Learning::Map);
+
+        QVERIFY(script.finished());
+        QVERIFY(!script.timedOut());
+        QCOMPARE(describeBoxes(boxes.seen), messages);
+        QVERIFY(!requests.empty());
+        QCOMPARE(requests.back().command, std::uint8_t(ProgramMode));
+        QCOMPARE(requests.back().address, exchange::ProgramModeAddress);
+        QCOMPARE(requests.back().data, Payload{ProgramReset});
+        expectClosed();
+
+        // The next procedure starts with the prompts hidden.
+        acknowledgesProgramMode = true;
+        statuses = {0x01, 0x00};
+        follow(Learning::Map);
+        QCOMPARE(promptsAtStatusReads, QStringLiteral("HH"));
+    }
+
+    void escapeAndCloseRequestLeaveItPolling()
+    {
+        statuses = {0x01};
+        BoxDriver boxes;
+        qsizetype readsBefore = 0;
+        bool openAfterwards = false;
+        const ModalScript script({
+            {[this] { return statusReads() >= 1; },
+             [&] {
+                 QTest::keyClick(&progressWindow(), Qt::Key_Escape);
+                 progressWindow().windowHandle()->close();
+                 readsBefore = statusReads();
+             }},
+            {[&] { return statusReads() > readsBefore; },
+             [&] {
+                 openAfterwards = progressWindow().isVisible();
+                 progressWindow().ui().button_Cancel->click();
+             }},
+        });
+
+        follow(Learning::Map);
+
+        QVERIFY(script.finished());
+        QVERIFY(openAfterwards);
+        QCOMPARE(describeBoxes(boxes.seen), QStringList{"Cancelado: Programação Abortada! [OK]"});
+        expectClosed();
+    }
+};
+
+int main(int argc, char** argv)
+{
+    return runShellTest<ProgressTest>(argc, argv);
+}
+
+#include "tst_progress.moc"

@@ -1,0 +1,52 @@
+// The four feature switches: each owns one bit of featureFlags_ and, but for the wide-band box,
+// enables the controls of its feature. They send nothing; Gravar writes the bits.
+
+#include "MainWindow.h"
+#include "WindowForms.h"
+
+#include "SettingsBlock.h"
+
+#include <initializer_list>
+
+namespace {
+
+void applySwitch(const QCheckBox* box, std::uint8_t bit, std::uint8_t& flags,
+                 std::initializer_list<QWidget*> dependents)
+{
+    const bool on = box->isChecked();
+    flags = withFeature(flags, bit, on);
+    for (QWidget* control : dependents)
+        control->setEnabled(on);
+}
+
+} // namespace
+
+void MainWindow::heat_enClick()
+{
+    Ui::MainWindow& u = *ui_;
+    applySwitch(u.heat_en, feature::ColdEngine, featureFlags_,
+                {u.injecao_extra, u.temp_max_extra, u.Label11, u.Label12, u.Label13, u.Label14});
+}
+
+void MainWindow::acel_rapida_enClick()
+{
+    Ui::MainWindow& u = *ui_;
+    applySwitch(u.acel_rapida_en, feature::FastAcceleration, featureFlags_,
+                {u.var_inicial, u.tempo_extra, u.Label1, u.Label2, u.Label3, u.Label4});
+}
+
+void MainWindow::sonda_enClick()
+{
+    Ui::MainWindow& u = *ui_;
+    applySwitch(u.sonda_en, feature::SlowLambda, featureFlags_,
+                {u.tempo_ajuste, u.valor_lambda, u.banda_larga, u.Label17, u.Label18, u.Label19,
+                 u.Label20});
+}
+
+void MainWindow::banda_largaClick()
+{
+    // Only the unit shown changes; the value is encoded the same way in either unit.
+    const bool on = ui_->banda_larga->isChecked();
+    ui_->Label20->setText(on ? QStringLiteral("V ") : QStringLiteral("mV "));
+    featureFlags_ = withFeature(featureFlags_, feature::WideBand, on);
+}

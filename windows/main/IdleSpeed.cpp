@@ -1,0 +1,63 @@
+// The idle speed steps by 25 RPM within 600 to 1500; the RPM calibration factor cycles
+// 1, 2, 4, 8 and rescales the idle speed so that it keeps denoting the same device period.
+// Nothing here talks to the device.
+
+#include "MainWindow.h"
+#include "WindowForms.h"
+
+#include "NumberText.h"
+
+#include "ConversionError.h"
+#include "MessageBox.h"
+
+namespace {
+
+constexpr int IdleStep = 25;
+constexpr int IdleMinimum = 600;
+constexpr int IdleMaximum = 1500;
+
+// These texts are only ever set by the program; should one not convert, the handler ends
+// with the exception box.
+int integerOf(const QString& text)
+{
+    const std::optional<std::int32_t> value = parseInteger(text);
+    if (!value)
+        throw shell::ConversionError(
+            QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
+    return *value;
+}
+
+} // namespace
+
+void MainWindow::rpmdownClick()
+{
+    int rpm = integerOf(ui_->rpm_adj->text()) - IdleStep;
+    if (rpm < IdleMinimum) {
+        shell::showMessage(QStringLiteral("O valor mínimo é 600RPM!"), QStringLiteral("Aviso!"));
+        rpm = IdleMinimum;
+    }
+    ui_->rpm_adj->setText(QString::number(rpm));
+}
+
+void MainWindow::rpmupClick()
+{
+    int rpm = integerOf(ui_->rpm_adj->text()) + IdleStep;
+    if (rpm > IdleMaximum) {
+        shell::showMessage(QStringLiteral("O valor máximo é 1500RPM!"), QStringLiteral("Aviso!"));
+        rpm = IdleMaximum;
+    }
+    ui_->rpm_adj->setText(QString::number(rpm));
+}
+
+void MainWindow::rpm_cal_buttonClick()
+{
+    // The factor divides every RPM shown, so the idle speed scales inversely; halving
+    // truncates.
+    const int factor = integerOf(ui_->rpm_cal->text());
+    if (factor != 1 && factor != 2 && factor != 4 && factor != 8)
+        return;
+    const int next = factor == 8 ? 1 : factor * 2;
+    ui_->rpm_cal->setText(QString::number(next));
+    const int rpm = integerOf(ui_->rpm_adj->text());
+    ui_->rpm_adj->setText(QString::number(next == 1 ? rpm * 8 : rpm / 2));
+}

@@ -1,0 +1,83 @@
+#include "MainWindow.h"
+
+#include "PortWindow.h"
+#include "ProgrammingDialog.h"
+#include "WindowForms.h"
+
+#include "SettingsBlock.h"
+
+#include "CheckBoxClick.h"
+#include "FocusTracker.h"
+#include "FormSetup.h"
+#include "GuardedConnect.h"
+#include "Timer.h"
+
+MainWindow::MainWindow(FrameLink& link, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), link_(link)
+{
+    ui_->setupUi(this);
+    finishSetup(this);
+    focus_ = new shell::FocusTracker(this);
+    liveTimer_ = shell::makeTimer(this, &MainWindow::pollLiveValues);
+    connectSignals();
+    connectEntryChecks();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::useDialogs(PortWindow& port, ProgrammingDialog& programming)
+{
+    portWindow_ = &port;
+    programmingDialog_ = &programming;
+}
+
+void MainWindow::connectSignals()
+{
+    using shell::connectClick;
+    using shell::connectHandler;
+    connectHandler(ui_->config, &QToolButton::clicked, this, &MainWindow::configClick);
+    connectHandler(ui_->sair, &QToolButton::clicked, this, &MainWindow::sairClick);
+    connectHandler(ui_->ler, &QToolButton::clicked, this, &MainWindow::lerClick);
+    connectHandler(ui_->gravar, &QToolButton::clicked, this, &MainWindow::gravarClick);
+    connectHandler(ui_->prog, &QToolButton::clicked, this, &MainWindow::progClick);
+    connectClick(ui_->heat_en, this, &MainWindow::heat_enClick);
+    connectClick(ui_->acel_rapida_en, this, &MainWindow::acel_rapida_enClick);
+    connectClick(ui_->sonda_en, this, &MainWindow::sonda_enClick);
+    connectClick(ui_->banda_larga, this, &MainWindow::banda_largaClick);
+    connectHandler(ui_->rpmdown, &QPushButton::clicked, this, &MainWindow::rpmdownClick);
+    connectHandler(ui_->rpmup, &QPushButton::clicked, this, &MainWindow::rpmupClick);
+    connectHandler(ui_->rpm_cal_button, &QPushButton::clicked, this,
+                   &MainWindow::rpm_cal_buttonClick);
+}
+
+void MainWindow::configClick()
+{
+    // The live timer keeps running while the port window is open.
+    portWindow_->exec();
+    if (portWindow_->deviceAnswered()) {
+        ui_->prog->setEnabled(true);
+        ui_->ler->setEnabled(true);
+    } else {
+        ui_->prog->setEnabled(false);
+        ui_->ler->setEnabled(false);
+        ui_->gravar->setEnabled(false);
+        liveTimer_->stop();
+    }
+}
+
+void MainWindow::sairClick()
+{
+    close();
+}
+
+void MainWindow::progClick()
+{
+    // The dialog and the progress window are the only device traffic while they are open.
+    liveTimer_->stop();
+    // Gravar sends the whole copy: without the mixture just written it would put the old one
+    // back.
+    if (const std::optional<std::uint8_t> mixture =
+            programmingDialog_->run(ui_->limite_corr->text()))
+        settingsBlock_[settings::MixtureCorrection] = *mixture;
+    liveTimer_->start();
+}

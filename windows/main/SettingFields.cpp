@@ -1,0 +1,32 @@
+#include "SettingFields.h"
+
+#include "WindowForms.h"
+
+QLineEdit* settingEdit(Ui::MainWindow& ui, SettingField field)
+{
+    switch (field) {
+    case SettingField::tempo_partida:
+        return ui.tempo_partida;
+    case SettingField::porc_mistura:
+        return ui.porc_mistura;
+    case SettingField::temp_max_cold:
+        return ui.temp_max_cold;
+    case SettingField::injecao_extra:
+        return ui.injecao_extra;
+    case SettingField::temp_max_extra:
+        return ui.temp_max_extra;
+    case SettingField::limite_corr:
+        return ui.limite_corr;
+    case SettingField::temp_corr:
+        return ui.temp_corr;
+    case SettingField::tempo_ajuste:
+        return ui.tempo_ajuste;
+    case SettingField::valor_lambda:
+        return ui.valor_lambda;
+    case SettingField::var_inicial:
+        return ui.var_inicial;
+    case SettingField::tempo_extra:
+        return ui.tempo_extra;
+    }
+    return nullptr;
+}

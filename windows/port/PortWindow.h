@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+#include <future>
+#include <memory>
+
+class FrameLink;
+
+namespace Ui {
+class PortWindow;
+}
+
+// The port window: the user picks a serial port and connects; OK opens it through the device
+// link and asks the device for its firmware version.
+class PortWindow : public QDialog {
+public:
+    explicit PortWindow(FrameLink& link, QWidget* parent = nullptr);
+    ~PortWindow() override;
+
+    // The last OK opened the port and the device answered the version query. Cancelar keeps it.
+    bool deviceAnswered() const { return deviceAnswered_; }
+    Ui::PortWindow& ui() { return *ui_; }
+
+    void button_OKClick();
+    void button_CancelClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void connectSignals();
+    // Starts listing the ports; the box shows the list from the window's first showing on.
+    void startPortScan();
+    // Opens the port named in the port box. On failure shows "Invalid COMM Port", closes the
+    // window and returns false.
+    bool openPort();
+
+    std::unique_ptr<Ui::PortWindow> ui_;
+    FrameLink& link_;
+    bool deviceAnswered_ = false;
+    std::future<QStringList> hardwareScan_;
+    QStringList simulators_;
+};

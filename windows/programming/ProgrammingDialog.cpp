@@ -1,0 +1,172 @@
+#include "ProgrammingDialog.h"
+
+#include "FrameLink.h"
+#include "ProgramModeRequest.h"
+#include "ProgressWindow.h"
+#include "WindowForms.h"
+
+#include "NumberText.h"
+#include "SettingsCodec.h"
+
+#include "ConversionError.h"
+#include "FormSetup.h"
+#include "GuardedConnect.h"
+#include "MessageBox.h"
+
+#include <QButtonGroup>
+
+#include <array>
+#include <initializer_list>
+
+namespace {
+
+// Items of mix_values, the ethanol share.
+enum Share { Share0, Share25, Share50, Share75, Share100 };
+
+QButtonGroup* radioGroup(QObject* owner, std::initializer_list<QAbstractButton*> items)
+{
+    auto* group = new QButtonGroup(owner);
+    int item = 0;
+    for (QAbstractButton* button : items)
+        group->addButton(button, item++);
+    return group;
+}
+
+// The correction, in percent, that the device applies at the share with the maximum
+// correction limit. The ends are 1 and limit - 1, not 0 and limit.
+double mixtureCorrection(double limit, int share)
+{
+    switch (share) {
+    case Share0:
+        return 1.0;
+    case Share25:
+        return limit * 0.25;
+    case Share50:
+        return limit * 0.5;
+    case Share75:
+        return limit * 0.75;
+    default: // Share100
+        return limit - 1.0;
+    }
+}
+
+void reportSuccess()
+{
+    shell::showMessage(QStringLiteral("Programação OK"), QStringLiteral("Programação"));
+}
+
+void reportFailure()
+{
+    shell::showMessage(QStringLiteral("Falha na Comunicação"), QStringLiteral("Falha"));
+}
+
+} // namespace
+
+ProgrammingDialog::ProgrammingDialog(FrameLink& link, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::ProgrammingDialog>()), link_(link)
+{
+    ui_->setupUi(this);
+    finishSetup(this);
+    progTypeItems_ = radioGroup(this, {ui_->prog_type_item0, ui_->prog_type_item1,
+                                       ui_->prog_type_item2, ui_->prog_type_item3});
+    mixValuesItems_ =
+        radioGroup(this, {ui_->mix_values_item0, ui_->mix_values_item1, ui_->mix_values_item2,
+                          ui_->mix_values_item3, ui_->mix_values_item4});
+    connectSignals();
+}
+
+ProgrammingDialog::~ProgrammingDialog() = default;
+
+void ProgrammingDialog::useProgressWindow(ProgressWindow& progress)
+{
+    progressWindow_ = &progress;
+}
+
+std::optional<std::uint8_t> ProgrammingDialog::run(const QString& correctionLimitText)
+{
+    correctionLimitText_ = correctionLimitText;
+    mixtureWritten_.reset();
+    exec();
+    return mixtureWritten_;
+}
+
+void ProgrammingDialog::connectSignals()
+{
+    shell::connectHandler(progTypeItems_, &QButtonGroup::idToggled, this,
+                          &ProgrammingDialog::prog_typeClick);
+    shell::connectHandler(ui_->button_OK, &QPushButton::clicked, this,
+                          &ProgrammingDialog::button_OKClick);
+    shell::connectHandler(ui_->button_Cancel, &QPushButton::clicked, this,
+                          &ProgrammingDialog::button_CancelClick);
+}
+
+void ProgrammingDialog::prog_typeClick()
+{
+    ui_->mix_values->setEnabled(progTypeItems_->checkedId() == Mixture);
+}
+
+void ProgrammingDialog::button_OKClick()
+{
+    // Read for every operation, before anything is asked: a text that is no number ends the
+    // click here, with the dialog still open.
+    const std::optional<double> limit = parseReal(correctionLimitText_, userDecimalPoint());
+    if (!limit)
+        throw shell::ConversionError(
+            QStringLiteral("'%1' não é um número válido").arg(correctionLimitText_));
+
+    if (shell::showMessage(QStringLiteral("Confirma Programação do Zelvo !!!!"),
+                           QStringLiteral("Aviso"), shell::Buttons::YesNo) == QMessageBox::Yes)
+        program(*limit);
+    close();
+}
+
+void ProgrammingDialog::button_CancelClick()
+{
+    close();
+}
+
+void ProgrammingDialog::program(double correctionLimit)
+{
+    switch (progTypeItems_->checkedId()) {
+    case Mixture:
+        programMixture(correctionLimit);
+        break;
+    case Reset:
+        if (sendProgramMode(link_, ProgramReset))
+            reportSuccess();
+        else
+            reportFailure();
+        break;
+    case LearnLambdaRpm:
+        learn(ProgramLambdaRpm, Learning::LambdaRpm, QStringLiteral("Programando Sonda / RPM"));
+        break;
+    case LearnMap:
+        learn(ProgramMap, Learning::Map, QStringLiteral("Programando Sensor MAP"));
+        break;
+    }
+}
+
+void ProgrammingDialog::learn(ProgramProcedure procedure, Learning followed, const QString& message)
+{
+    if (sendProgramMode(link_, procedure))
+        progressWindow_->followProcedure(followed, message);
+    else
+        reportFailure();
+}
+
+void ProgrammingDialog::programMixture(double correctionLimit)
+{
+    const double correction = mixtureCorrection(correctionLimit, mixValuesItems_->checkedId());
+    const std::optional<std::uint8_t> byte = percentToByte(correction);
+    if (!byte)
+        throw shell::ConversionError(QStringLiteral("'%1' não é um valor inteiro válido")
+                                         .arg(formatFixed(correction * 64 * 0.01, 0)));
+    std::array<std::uint8_t, exchange::MixtureCount> data{*byte};
+    if (!link_.exchangeFrame(WriteSettings, exchange::MixtureAddress, exchange::MixtureCount,
+                             data)) {
+        reportFailure();
+        return;
+    }
+    mixtureWritten_ = *byte;
+    reportSuccess();
+}
