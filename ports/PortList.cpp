@@ -17,7 +17,7 @@ QString relativeToDev(const QString& path)
 }
 
 // "ttyUSB2" before "ttyUSB10": the enumeration's own order changes from boot to boot.
-bool naturalLess(const QString& a, const QString& b)
+bool naturalLess(const PortEntry& a, const PortEntry& b)
 {
     const auto split = [](const QString& name) {
         qsizetype digits = name.size();
@@ -25,37 +25,60 @@ bool naturalLess(const QString& a, const QString& b)
             --digits;
         return std::pair{name.left(digits), name.mid(digits).toULongLong()};
     };
-    return split(a) < split(b);
+    return split(a.name) < split(b.name);
+}
+
+PortEntry hardwareEntry(const QSerialPortInfo& info)
+{
+    PortEntry entry;
+    entry.name = relativeToDev(info.systemLocation());
+    entry.maker = info.manufacturer();
+    entry.product = info.description();
+    entry.serialNumber = info.serialNumber();
+    if (info.hasVendorIdentifier()) {
+        entry.kind = PortEntry::Kind::UsbAdapter;
+        entry.vendorId = info.vendorIdentifier();
+        entry.productId = info.productIdentifier();
+    }
+    return entry;
 }
 
 } // namespace
 
-QStringList hardwarePorts()
+QList<PortEntry> hardwarePorts()
 {
-    QStringList ports;
+    QList<PortEntry> ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        ports << relativeToDev(info.systemLocation());
+        ports << hardwareEntry(info);
     std::sort(ports.begin(), ports.end(), naturalLess);
     return ports;
 }
 
-QStringList simulatorPorts()
+QList<PortEntry> simulatorPorts()
 {
-    QStringList ports;
-    for (const std::string& simulated : simulator_ports::registeredPorts())
-        ports << QString::fromStdString(simulated);
+    QList<PortEntry> ports;
+    for (const std::string& simulated : simulator_ports::registeredPorts()) {
+        PortEntry entry;
+        entry.name = QString::fromStdString(simulated);
+        entry.kind = PortEntry::Kind::Simulator;
+        ports << entry;
+    }
     return ports;
 }
 
-QStringList mergePorts(QStringList hardware, const QStringList& simulators)
+QList<PortEntry> mergePorts(QList<PortEntry> hardware, const QList<PortEntry>& simulators)
 {
-    for (const QString& simulated : simulators)
-        if (!hardware.contains(simulated))
+    for (const PortEntry& simulated : simulators) {
+        const bool listed =
+            std::any_of(hardware.cbegin(), hardware.cend(),
+                        [&](const PortEntry& p) { return p.name == simulated.name; });
+        if (!listed)
             hardware << simulated;
+    }
     return hardware;
 }
 
-QStringList availablePorts()
+QList<PortEntry> availablePorts()
 {
     return mergePorts(hardwarePorts(), simulatorPorts());
 }

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <climits>
 #include <map>
 #include <memory>
 
@@ -850,12 +851,13 @@ private Q_SLOTS:
         }
     }
 
+    // Any name the system takes: a path of up to PATH_MAX bytes, its terminating zero included.
     void portNameLength()
     {
         auto* combo = qobject_cast<QComboBox*>(find("PortWindow", "combo_porta"));
         QVERIFY(combo);
         QVERIFY(combo->isEditable());
-        QCOMPARE(combo->lineEdit()->maxLength(), 10);
+        QCOMPARE(combo->lineEdit()->maxLength(), PATH_MAX - 1);
     }
 };
 

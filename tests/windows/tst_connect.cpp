@@ -1,5 +1,7 @@
-// Start-up state, connecting through the port window, and leaving the program.
+// Start-up state, the port window's list, connecting through the port window or from the
+// command line, and leaving the program.
 
+#include "ModalScript.h"
 #include "SimulatorRegistry.h"
 #include "WindowsTest.h"
 
@@ -7,9 +9,51 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+// A simulator's port as zelvo-sim announces it, for as long as this lives. One at a time: the
+// announcement is this process's.
+struct Announced {
+    explicit Announced(const std::string& port)
+    {
+        if (!simulator_ports::registerPort(port))
+            throw std::runtime_error("the simulator registry is unavailable");
+    }
+    ~Announced() { simulator_ports::unregisterPort(); }
+    Announced(const Announced&) = delete;
+    Announced& operator=(const Announced&) = delete;
+};
+
+QStringList itemsOf(const QComboBox* combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+// Far beyond what listing the ports takes: only a hang reaches it.
+constexpr int ListingDeadline = 60'000;
 
 class ConnectTest : public WindowsTest {
     Q_OBJECT
+
+    enum class Keep { Hidden, Shown };
+
+    // Shows the port window, as Config. does but without its modal loop, and returns the list
+    // that the showing brought.
+    QStringList listAtShowing(Keep keep = Keep::Hidden)
+    {
+        QSignalSpy listed(&portWindow(), &PortWindow::portsListed);
+        portWindow().show();
+        const bool arrived = listed.wait(ListingDeadline);
+        if (keep == Keep::Hidden)
+            portWindow().hide();
+        return arrived ? itemsOf(portWindow().ui().combo_porta) : QStringList{"(no list)"};
+    }
 
     void expectButtons(bool ler, bool prog, bool gravar)
     {
@@ -144,56 +188,98 @@ private Q_SLOTS:
         expectButtons(true, true, false);
     }
 
-    // The list is the one taken when the windows were created, the same at every opening.
-    void portListIsTakenWhenTheWindowsAreCreated()
+    // The list is taken again at every opening: a simulator started after the tool is offered,
+    // one that went away is not, and the port chosen before stays chosen while it is listed.
+    void portListIsTakenAtEveryOpening()
     {
-        struct Announced {
-            explicit Announced(const std::string& port)
-            {
-                if (!simulator_ports::registerPort(port))
-                    throw std::runtime_error("the simulator registry is unavailable");
-            }
-            ~Announced() { simulator_ports::unregisterPort(); }
-        };
         sim::SimulatedDevice later(unpacedSimulator());
         later.start();
-        windows->closeWindows();
+        const QString laterPort = QString::fromStdString(later.portName());
+        QVERIFY(!listAtShowing().contains(laterPort));
         {
-            Announced atStart(device().portName());
-            windows->open(makeSystemSerialPort());
+            const Announced announced(later.portName());
+            const QStringList items = listAtShowing();
+            const qsizetype item = items.indexOf(laterPort);
+            QVERIFY(item >= 0);
+            QComboBox* combo = portWindow().ui().combo_porta;
+            QCOMPARE(combo->itemData(int(item), Qt::ToolTipRole).toString(),
+                     QStringLiteral("Simulador do Zelvo (zelvo-sim)"));
+            combo->setCurrentIndex(int(item));
+            QCOMPARE(listAtShowing(), items);
+            QCOMPARE(combo->currentText(), laterPort);
         }
-        Announced afterStart(later.portName());
-
-        const auto openAndList = [this] {
-            QStringList items;
-            QString shown;
-            QTimer::singleShot(0, &portWindow(), [&] {
-                const QComboBox* combo = portWindow().ui().combo_porta;
-                for (int i = 0; i < combo->count(); ++i)
-                    items << combo->itemText(i);
-                shown = combo->currentText();
-                portWindow().ui().button_Cancel->click();
-            });
-            main().config->click();
-            return std::pair{items, shown};
-        };
-        const auto [items, shown] = openAndList();
-        QVERIFY(items.contains(windows->port()));
-        QVERIFY(!items.contains(QString::fromStdString(later.portName())));
-        QCOMPARE(shown, items.first());
-        QCOMPARE(openAndList().first, items);
+        QVERIFY(!listAtShowing().contains(laterPort));
+        QVERIFY(portWindow().ui().combo_porta->currentText() != laterPort);
     }
 
-    void portNameIsLimitedToTenCharacters()
+    void portListIsTakenAgainWhenDroppedDown()
     {
-        QTimer::singleShot(0, &portWindow(), [this] {
+        sim::SimulatedDevice later(unpacedSimulator());
+        later.start();
+        const QString laterPort = QString::fromStdString(later.portName());
+        QVERIFY(!listAtShowing(Keep::Shown).contains(laterPort));
+        const Announced announced(later.portName());
+        QSignalSpy listed(&portWindow(), &PortWindow::portsListed);
+        portWindow().ui().combo_porta->showPopup();
+        QVERIFY(listed.wait(ListingDeadline));
+        portWindow().ui().combo_porta->hidePopup();
+        portWindow().hide();
+        QVERIFY(itemsOf(portWindow().ui().combo_porta).contains(laterPort));
+    }
+
+    // Any name the system takes: absolute paths, stable names under /dev/serial/by-id (links to
+    // the terminal device), blanks around the name. The 10-character limit of old is gone.
+    void longNamesAndBlanksAroundThemConnect_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("absolute") << "/dev/{port}";
+        QTest::newRow("blanks around") << "   {port}  ";
+        QTest::newRow("stable link")
+            << "{links}/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K1234-if00-port0";
+    }
+
+    void longNamesAndBlanksAroundThemConnect()
+    {
+        QFETCH(QString, typed);
+        const QTemporaryDir dev;
+        QVERIFY(QDir(dev.path()).mkpath("serial/by-id"));
+        QVERIFY(
+            QFile::link("/dev/" + windows->port(),
+                        dev.filePath("serial/by-id/usb-FTDI_FT232R_USB_UART_A10K1234-if00-port0")));
+        const QString name =
+            typed.replace("{port}", windows->port()).replace("{links}", dev.path());
+        BoxDriver boxes;
+        QTimer::singleShot(0, &portWindow(), [this, name] {
             portWindow().ui().combo_porta->setEditText("");
-            QTest::keyClicks(portWindow().ui().combo_porta, "ttyUSB0123456789");
-            QCOMPARE(portWindow().ui().combo_porta->currentText().size(), 10);
-            portWindow().ui().button_Cancel->click();
+            portWindow().ui().combo_porta->lineEdit()->insert(name); // as typed: within maxLength
+            portWindow().ui().button_OK->click();
         });
         main().config->click();
+        QCOMPARE(describeBoxes(boxes.seen), QStringList{"Versão: 2.7 [OK]"});
+        QVERIFY(link().connected());
+    }
+
+    // zelvo --port NAME: as Config. and OK on NAME, without the port window.
+    void portFromTheCommandLineConnectsAsOk_data()
+    {
+        QTest::addColumn<bool>("simulator");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("answering") << true << QStringList{"Versão: 2.7 [OK]"};
+        QTest::newRow("no such port")
+            << false
+            << QStringList{"Fail: Invalid COMM Port [OK]", "Falha: Erro ao abrir a Serial [OK]"};
+    }
+
+    void portFromTheCommandLineConnectsAsOk()
+    {
+        QFETCH(bool, simulator);
+        QFETCH(QStringList, messages);
+        BoxDriver boxes;
+        mainWindow().connectOnStart(simulator ? windows->port() : QStringLiteral("ttyNOSUCHPORT"));
+        QCOMPARE(describeBoxes(boxes.seen), messages);
         QVERIFY(!portWindow().isVisible());
+        QCOMPARE(link().connected(), simulator);
+        expectButtons(simulator, simulator, false);
     }
 
     void failedConfigAfterASuccessStopsTheTimerAndKeepsTheLights()

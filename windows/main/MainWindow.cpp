@@ -54,6 +54,17 @@ void MainWindow::configClick()
 {
     // The live timer keeps running while the port window is open.
     portWindow_->exec();
+    takePortWindowOutcome();
+}
+
+void MainWindow::connectOnStart(const QString& port)
+{
+    portWindow_->pressOkOn(port);
+    takePortWindowOutcome();
+}
+
+void MainWindow::takePortWindowOutcome()
+{
     if (portWindow_->deviceAnswered()) {
         ui_->prog->setEnabled(true);
         ui_->ler->setEnabled(true);

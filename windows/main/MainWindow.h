@@ -40,6 +40,8 @@ public:
     std::uint8_t featureFlags() const { return featureFlags_; }
 
     void configClick();
+    // As Config. with OK pressed on port, without showing the port window.
+    void connectOnStart(const QString& port);
     void sairClick();
     void lerClick();
     void gravarClick();
@@ -55,6 +57,8 @@ public:
 
 private:
     void connectSignals();
+    // The buttons and the live timer after the port window closed, as its last OK left the link.
+    void takePortWindowOutcome();
     void connectEntryChecks();
     // Runs the exit check of field; false when it rejected the text and restored the old one.
     bool checkEntry(SettingField field);

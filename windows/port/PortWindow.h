@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QDialog>
-#include <QStringList>
+#include "PortEntry.h"
 
-#include <future>
+#include <QDialog>
+#include <QFutureWatcher>
+#include <QList>
+
 #include <memory>
 
 class FrameLink;
@@ -15,6 +17,8 @@ class PortWindow;
 // The port window: the user picks a serial port and connects; OK opens it through the device
 // link and asks the device for its firmware version.
 class PortWindow : public QDialog {
+    Q_OBJECT
+
 public:
     explicit PortWindow(FrameLink& link, QWidget* parent = nullptr);
     ~PortWindow() override;
@@ -26,20 +30,31 @@ public:
     void button_OKClick();
     void button_CancelClick();
 
+    // OK pressed with name in the port box, without showing the window: the connection that the
+    // command line asks for at start.
+    void pressOkOn(const QString& name);
+
+Q_SIGNALS:
+    // The port box holds a list taken after the last request for one.
+    void portsListed();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void connectSignals();
-    // Starts listing the ports; the box shows the list from the window's first showing on.
-    void startPortScan();
-    // Opens the port named in the port box. On failure shows "Invalid COMM Port", closes the
-    // window and returns false.
+    // Lists the ports beside the GUI thread; a request while a listing runs is served by another
+    // one after it, so that the box never keeps a list older than the request.
+    void listPorts();
+    void showPorts(const QList<PortEntry>& ports);
+    // Opens the port named in the port box, blanks around it left out. On failure shows
+    // "Invalid COMM Port", closes the window and returns false.
     bool openPort();
 
     std::unique_ptr<Ui::PortWindow> ui_;
     FrameLink& link_;
     bool deviceAnswered_ = false;
-    std::future<QStringList> hardwareScan_;
-    QStringList simulators_;
+    QFutureWatcher<QList<PortEntry>> listing_;
+    bool listAgain_ = false;
+    QList<PortEntry> shownPorts_;
 };
