@@ -2,10 +2,37 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QPointer>
+#include <QSpacerItem>
 
 namespace shell {
+namespace {
+
+// Window managers write the caption in a bold title font larger than the box's and cut it short
+// ("G…ão") when it does not fit beside their buttons; Qt sizes a box for its caption in the box's
+// own font plus 50 pixels. Room for three title-bar buttons and the padding around them:
+constexpr int TitleBarButtonsRoom = 116;
+
+// Widens box, through its layout, which is all that its own size computation respects.
+void makeRoomForCaption(QMessageBox& box)
+{
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    if (titleFont.pointSizeF() > 0)
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    else
+        titleFont.setPixelSize(titleFont.pixelSize() * 5 / 4);
+    const int width =
+        QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + TitleBarButtonsRoom;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
 
 QMessageBox::StandardButton showMessage(const QString& text, const QString& caption,
                                         Buttons buttons, QMessageBox::Icon icon)
@@ -15,6 +42,7 @@ QMessageBox::StandardButton showMessage(const QString& text, const QString& capt
         icon, caption, text,
         buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, previous);
     box.setWindowModality(Qt::ApplicationModal);
+    makeRoomForCaption(box);
     // Some styles decorate standard buttons with icons.
     for (QAbstractButton* button : box.buttons())
         button->setIcon(QIcon());
