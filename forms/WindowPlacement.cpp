@@ -41,7 +41,13 @@ public:
     }
 
 private:
-    bool frameKnown() const { return window_->frameGeometry() != window_->geometry(); }
+    // While the window manager reparents the window, Qt may report a frame that does not even
+    // hold the window.
+    bool frameKnown() const
+    {
+        const QRect frame = window_->frameGeometry();
+        return frame != window_->geometry() && frame.contains(window_->geometry());
+    }
 
     void place()
     {
