@@ -1,122 +1,43 @@
-// zelvo-guide-shots DIR: walks through the tool connected to a simulated module, as an
-// installer does, and saves the pictures of the user guide into DIR: the port window, the main
-// window with the settings read and the live values running, the programming dialog and the
-// progress window of the MAP learning.
+// zelvo-guide-shots DIR [--dark] [--screen NAME]: plays a user's walk through the tool connected
+// to a simulated module and saves its pictures into DIR: the user guide's (GuideWalk.h), or with
+// --screen the whole screen as the tool starts connected (ScreenWalk.h). --dark: the colours of a
+// dark desktop theme.
 
+#include "DarkTheme.h"
+#include "GuideWalk.h"
+#include "Pictures.h"
+#include "ScreenWalk.h"
 #include "Tour.h"
 
 #include "FrameLink.h"
 #include "MainWindow.h"
-#include "PortWindow.h"
-#include "ProgrammingDialog.h"
-#include "ProgressWindow.h"
 #include "SerialPort.h"
 #include "SimulatedDevice.h"
 #include "SimulatorRegistry.h"
 #include "ToolWindows.h"
-#include "WindowForms.h"
 #include "ZelvoApplication.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QDir>
-#include <QMessageBox>
-#include <QTimer>
+#include <QCommandLineParser>
 
 #include <cstdio>
 
 using namespace std::chrono_literals;
 
-namespace {
-
-QDir pictures;
-
-void save(QWidget* window, const QString& name)
-{
-    const QString path = pictures.filePath(name + QStringLiteral(".png"));
-    if (!window->grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qUtf8Printable(path));
-        QCoreApplication::exit(1);
-        return;
-    }
-    std::printf("%s\n", qUtf8Printable(path));
-}
-
-// The message box on screen when its caption is caption, else null.
-QMessageBox* messageBox(const QString& caption)
-{
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    return box != nullptr && box->isVisible() && box->windowTitle() == caption ? box : nullptr;
-}
-
-void clickLater(QAbstractButton* button)
-{
-    QTimer::singleShot(0, button, &QAbstractButton::click);
-}
-
-std::vector<Tour::Step> walk(ToolWindows& windows, const QString& port)
-{
-    return {
-        {"the main window", [&windows] { return windows.main().isVisible(); },
-         [&windows] { clickLater(windows.main().ui().config); }},
-        {"the port window", [&windows] { return windows.port().isVisible(); },
-         [&windows, port] {
-             QComboBox* ports = windows.port().ui().combo_porta;
-             const int item = ports->findText(port);
-             if (item >= 0)
-                 ports->setCurrentIndex(item);
-             else
-                 ports->setEditText(port);
-             save(&windows.port(), QStringLiteral("porta"));
-             clickLater(windows.port().ui().button_OK);
-         },
-         300ms},
-        {"the version message", [] { return messageBox(QStringLiteral("Versão")) != nullptr; },
-         [] { messageBox(QStringLiteral("Versão"))->button(QMessageBox::Ok)->click(); }},
-        {"Ler enabled",
-         [&windows] { return !windows.port().isVisible() && windows.main().ui().ler->isEnabled(); },
-         [&windows] { clickLater(windows.main().ui().ler); }},
-        {"the live readout", [&windows] { return windows.main().liveTimer()->isActive(); },
-         [&windows] { save(&windows.main(), QStringLiteral("principal")); }, 2500ms},
-        {"Programar enabled", [&windows] { return windows.main().ui().prog->isEnabled(); },
-         [&windows] { clickLater(windows.main().ui().prog); }},
-        {"the programming dialog", [&windows] { return windows.programming().isVisible(); },
-         [&windows] {
-             // As for the mixture of half ethanol; then on to the MAP learning.
-             windows.programming().ui().prog_type_item0->click();
-             windows.programming().ui().mix_values_item2->click();
-             save(&windows.programming(), QStringLiteral("programacao"));
-             windows.programming().ui().prog_type_item3->click();
-             clickLater(windows.programming().ui().button_OK);
-         },
-         300ms},
-        {"the confirmation", [] { return messageBox(QStringLiteral("Aviso")) != nullptr; },
-         [] { messageBox(QStringLiteral("Aviso"))->button(QMessageBox::Yes)->click(); }},
-        {"the prompts of the MAP learning",
-         [&windows] {
-             return windows.progress().isVisible() &&
-                    !windows.progress().ui().mensagem2->isHidden();
-         },
-         [&windows] { save(&windows.progress(), QStringLiteral("progresso")); }},
-        {"the completion message",
-         [] { return messageBox(QStringLiteral("Completada")) != nullptr; },
-         [] { messageBox(QStringLiteral("Completada"))->button(QMessageBox::Ok)->click(); }},
-        {"the programming dialog closing",
-         [&windows] { return !windows.programming().isVisible(); },
-         [&windows] { windows.main().close(); }},
-    };
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     shell::ZelvoApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zelvo-guide-shots DIR\n");
+    QCommandLineParser parser;
+    const QCommandLineOption dark(QStringLiteral("dark"));
+    const QCommandLineOption screen(QStringLiteral("screen"), {}, QStringLiteral("NAME"));
+    parser.addOptions({dark, screen});
+    parser.addPositionalArgument(QStringLiteral("DIR"), {});
+    if (!parser.parse(app.arguments()) || parser.positionalArguments().size() != 1) {
+        std::fprintf(stderr, "usage: zelvo-guide-shots DIR [--dark] [--screen NAME]\n");
         return 2;
     }
-    pictures.setPath(QString::fromLocal8Bit(argv[1]));
+    pictures::setDirectory(QDir(parser.positionalArguments().first()));
+    if (parser.isSet(dark))
+        useDarkTheme();
 
     sim::SimulatorOptions options;
     options.learning.map = 6s; // the prompts show in its middle third
@@ -132,7 +53,10 @@ int main(int argc, char** argv)
         ToolWindows windows(link);
         windows.main().show();
         windows.main().activateWindow();
-        const Tour tour(walk(windows, QString::fromStdString(device.portName())), 60s);
+        const QString port = QString::fromStdString(device.portName());
+        const Tour tour(parser.isSet(screen) ? screenWalk(windows, port, parser.value(screen))
+                                             : guideWalk(windows, port),
+                        60s);
         status = app.exec();
         finished = tour.finished();
     }
