@@ -1,0 +1,174 @@
+// Who holds a port, seen without opening it: a program with the port open, a flock on it, a UUCP
+// lock file of a running process; not a stale lock, not the processes we were told to ignore.
+
+#include "PortHolders.h"
+#include "PtyPair.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program of its own, "sleep", running while this lives; with port as its standard input when
+// given, flocked when asked.
+class Holder {
+public:
+    enum class Lock { None, Flock };
+
+    explicit Holder(const std::string& port = {}, Lock lock = Lock::None)
+    {
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (!port.empty()) {
+                const int fd = ::open(port.c_str(), O_RDWR | O_NOCTTY);
+                if (fd < 0 || (lock == Lock::Flock && ::flock(fd, LOCK_EX) != 0) || dup2(fd, 0) < 0)
+                    _exit(1);
+            }
+            execlp("sleep", "sleep", "60", nullptr);
+            _exit(1);
+        }
+        waitUntilSleeping();
+    }
+    ~Holder()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+private:
+    // Until the child has become sleep, with the port open and locked, or has failed.
+    void waitUntilSleeping()
+    {
+        const std::string comm = "/proc/" + std::to_string(pid_) + "/comm";
+        for (;;) {
+            std::string name;
+            std::getline(std::ifstream(comm), name);
+            if (name == "sleep")
+                return;
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return;
+            }
+            usleep(1000);
+        }
+    }
+
+    pid_t pid_ = -1;
+};
+
+// The pid of a process that has ended.
+pid_t endedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+class PortHolders : public testing::Test {
+protected:
+    std::optional<PortHolder> holderOf(std::span<const pid_t> ignored)
+    {
+        const char* directories[] = {lockDirectory.c_str()};
+        return findPortHolder(pty.slavePath(), ignored, directories);
+    }
+    std::optional<PortHolder> holderOf() { return holderOf(us); }
+
+    PtyPair pty; // its keeper holds the port too, in our process
+    const pid_t us[1] = {getpid()};
+    std::string lockDirectory = makeLockDirectory();
+
+private:
+    static std::string makeLockDirectory()
+    {
+        std::string pattern = (fs::temp_directory_path() / "zelvo-locks-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp");
+        return pattern;
+    }
+
+public:
+    ~PortHolders() override { fs::remove_all(lockDirectory); }
+};
+
+TEST_F(PortHolders, FreePortHasNone)
+{
+    EXPECT_FALSE(holderOf());
+}
+
+TEST_F(PortHolders, OurOwnDescriptorCountsUnlessIgnored)
+{
+    const std::optional<PortHolder> found = holderOf({});
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->pid, getpid());
+}
+
+TEST_F(PortHolders, ProgramWithThePortOpen)
+{
+    const Holder sleeper(pty.slavePath());
+    const std::optional<PortHolder> found = holderOf();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->pid, sleeper.pid());
+    EXPECT_EQ(found->program, "sleep");
+}
+
+TEST_F(PortHolders, ProgramWithThePortLocked)
+{
+    const Holder sleeper(pty.slavePath(), Holder::Lock::Flock);
+    const std::optional<PortHolder> found = holderOf();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->pid, sleeper.pid());
+    EXPECT_EQ(found->program, "sleep");
+}
+
+TEST_F(PortHolders, IgnoredProcessesDoNotCount)
+{
+    const Holder simulator(pty.slavePath());
+    const pid_t ignored[] = {getpid(), simulator.pid()};
+    EXPECT_FALSE(holderOf(ignored));
+}
+
+// Lock files name the port in several ways; binary and ASCII pids; a dead owner's file is stale.
+TEST_F(PortHolders, LockFiles)
+{
+    const Holder owner;                               // not holding the port itself
+    const std::string pts = pty.portName().substr(4); // "N" of "pts/N"
+    struct Case {
+        std::string name;
+        bool binary;
+        pid_t pid;
+        bool held;
+    };
+    for (const Case& c :
+         {Case{"pts_" + pts, false, owner.pid(), true}, Case{pts, true, owner.pid(), true},
+          Case{"pts_" + pts, false, endedProcess(), false}}) {
+        const fs::path file = fs::path(lockDirectory) / ("LCK.." + c.name);
+        {
+            std::ofstream lock(file, std::ios::binary);
+            if (c.binary)
+                lock.write(reinterpret_cast<const char*>(&c.pid), sizeof c.pid);
+            else
+                lock << "      " << c.pid << '\n';
+        }
+        const std::optional<PortHolder> found = holderOf();
+        EXPECT_EQ(found ? found->program : "(none)", c.held ? "sleep" : "(none)") << c.name;
+        fs::remove(file);
+    }
+}
+
+} // namespace
