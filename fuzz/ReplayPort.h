@@ -53,6 +53,7 @@ public:
         return lastRead.size();
     }
     void purge(Purge) override {}
+    void flushInput() override { line_ = {}; }
     bool deviceGone() const override { return gone_; }
 
 private:

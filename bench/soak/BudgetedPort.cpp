@@ -63,6 +63,11 @@ void BudgetedPort::purge(Purge what)
     port_->purge(what);
 }
 
+void BudgetedPort::flushInput()
+{
+    port_->flushInput();
+}
+
 bool BudgetedPort::deviceGone() const
 {
     return port_->deviceGone();

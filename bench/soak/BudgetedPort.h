@@ -31,6 +31,7 @@ public:
     std::size_t write(const std::uint8_t* bytes, std::size_t length) override;
     std::size_t read(std::uint8_t* bytes, std::size_t capacity) override;
     void purge(Purge what) override;
+    void flushInput() override;
     bool deviceGone() const override;
 
 private:

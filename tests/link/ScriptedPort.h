@@ -68,6 +68,7 @@ public:
     {
         log_.calls.push_back(what == Purge::TransmitAbort ? "purge tx" : "purge rx");
     }
+    void flushInput() override { log_.calls.push_back("flush"); }
     bool deviceGone() const override { return gone_; }
 
 private:
