@@ -32,15 +32,8 @@ void makeRoomForCaption(QMessageBox& box)
                       grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-} // namespace
-
-QMessageBox::StandardButton showMessage(const QString& text, const QString& caption,
-                                        Buttons buttons, QMessageBox::Icon icon)
+QMessageBox::StandardButton run(QMessageBox& box, const QPointer<QWidget>& previous)
 {
-    const QPointer<QWidget> previous = QApplication::activeWindow();
-    QMessageBox box(
-        icon, caption, text,
-        buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, previous);
     box.setWindowModality(Qt::ApplicationModal);
     makeRoomForCaption(box);
     // Some styles decorate standard buttons with icons.
@@ -50,6 +43,26 @@ QMessageBox::StandardButton showMessage(const QString& text, const QString& capt
     if (previous)
         previous->activateWindow();
     return pressed;
+}
+
+} // namespace
+
+QMessageBox::StandardButton showMessage(const QString& text, const QString& caption,
+                                        Buttons buttons, QMessageBox::Icon icon)
+{
+    const QPointer<QWidget> previous = QApplication::activeWindow();
+    QMessageBox box(
+        icon, caption, text,
+        buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, previous);
+    return run(box, previous);
+}
+
+void showDetailedMessage(const QString& text, const QString& detail, const QString& caption)
+{
+    const QPointer<QWidget> previous = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, previous);
+    box.setInformativeText(detail);
+    run(box, previous);
 }
 
 } // namespace shell

@@ -1,74 +1,20 @@
 // Who holds a port, seen without opening it: a program with the port open, a flock on it, a UUCP
 // lock file of a running process; not a stale lock, not the processes we were told to ignore.
 
+#include "HolderProcess.h"
 #include "PortHolders.h"
 #include "PtyPair.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A program of its own, "sleep", running while this lives; with port as its standard input when
-// given, flocked when asked.
-class Holder {
-public:
-    enum class Lock { None, Flock };
-
-    explicit Holder(const std::string& port = {}, Lock lock = Lock::None)
-    {
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (!port.empty()) {
-                const int fd = ::open(port.c_str(), O_RDWR | O_NOCTTY);
-                if (fd < 0 || (lock == Lock::Flock && ::flock(fd, LOCK_EX) != 0) || dup2(fd, 0) < 0)
-                    _exit(1);
-            }
-            execlp("sleep", "sleep", "60", nullptr);
-            _exit(1);
-        }
-        waitUntilSleeping();
-    }
-    ~Holder()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Holder(const Holder&) = delete;
-    Holder& operator=(const Holder&) = delete;
-
-    pid_t pid() const { return pid_; }
-
-private:
-    // Until the child has become sleep, with the port open and locked, or has failed.
-    void waitUntilSleeping()
-    {
-        const std::string comm = "/proc/" + std::to_string(pid_) + "/comm";
-        for (;;) {
-            std::string name;
-            std::getline(std::ifstream(comm), name);
-            if (name == "sleep")
-                return;
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1;
-                return;
-            }
-            usleep(1000);
-        }
-    }
-
-    pid_t pid_ = -1;
-};
 
 // The pid of a process that has ended.
 pid_t endedProcess()
@@ -120,7 +66,7 @@ TEST_F(PortHolders, OurOwnDescriptorCountsUnlessIgnored)
 
 TEST_F(PortHolders, ProgramWithThePortOpen)
 {
-    const Holder sleeper(pty.slavePath());
+    const HolderProcess sleeper(pty.slavePath());
     const std::optional<PortHolder> found = holderOf();
     ASSERT_TRUE(found);
     EXPECT_EQ(found->pid, sleeper.pid());
@@ -129,7 +75,7 @@ TEST_F(PortHolders, ProgramWithThePortOpen)
 
 TEST_F(PortHolders, ProgramWithThePortLocked)
 {
-    const Holder sleeper(pty.slavePath(), Holder::Lock::Flock);
+    const HolderProcess sleeper(pty.slavePath(), HolderProcess::Lock::Flock);
     const std::optional<PortHolder> found = holderOf();
     ASSERT_TRUE(found);
     EXPECT_EQ(found->pid, sleeper.pid());
@@ -138,7 +84,7 @@ TEST_F(PortHolders, ProgramWithThePortLocked)
 
 TEST_F(PortHolders, IgnoredProcessesDoNotCount)
 {
-    const Holder simulator(pty.slavePath());
+    const HolderProcess simulator(pty.slavePath());
     const pid_t ignored[] = {getpid(), simulator.pid()};
     EXPECT_FALSE(holderOf(ignored));
 }
@@ -146,7 +92,7 @@ TEST_F(PortHolders, IgnoredProcessesDoNotCount)
 // Lock files name the port in several ways; binary and ASCII pids; a dead owner's file is stale.
 TEST_F(PortHolders, LockFiles)
 {
-    const Holder owner;                               // not holding the port itself
+    const HolderProcess owner;                        // not holding the port itself
     const std::string pts = pty.portName().substr(4); // "N" of "pts/N"
     struct Case {
         std::string name;

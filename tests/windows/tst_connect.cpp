@@ -1,7 +1,10 @@
 // Start-up state, the port window's list, connecting through the port window or from the
 // command line, and leaving the program.
 
+#include "HolderProcess.h"
 #include "ModalScript.h"
+#include "OpenFailureDetail.h"
+#include "RefusingPort.h"
 #include "SimulatorRegistry.h"
 #include "WindowsTest.h"
 
@@ -136,6 +139,8 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, QStringLiteral("Falha na Comunicação"));
         QCOMPARE(boxes.seen[0].caption, QStringLiteral("Falha"));
+        QVERIFY(boxes.seen[0].detail.startsWith(
+            QStringLiteral("A porta %1 abriu, mas o módulo não respondeu.").arg(windows->port())));
         QVERIFY(!portWindow().deviceAnswered());
         QVERIFY(!link().connected());
         expectButtons(false, false, false);
@@ -154,6 +159,85 @@ private Q_SLOTS:
         QVERIFY(!link().connected());
         QVERIFY(!portWindow().isVisible());
         expectButtons(false, false, false);
+    }
+
+    // The second message tells why the port did not open and what to do: causes brought about
+    // on real ports.
+    void openFailureSaysWhy_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("heldBySleep");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("no such port")
+            << "ttyNOSUCHPORT" << false
+            << "A porta ttyNOSUCHPORT não existe. O cabo está conectado? A lista de portas mostra "
+               "as que existem agora.";
+        QTest::newRow("not a serial port")
+            << "/dev/null" << false
+            << "/dev/null não é uma porta serial. Escolha uma porta da lista, como ttyUSB0 ou "
+               "ttyACM0.";
+        QTest::newRow("held by another program")
+            << "{port}" << true
+            << "A porta {port} está sendo usada pelo programa sleep. Feche esse programa e tente "
+               "de novo.";
+    }
+
+    void openFailureSaysWhy()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, heldBySleep);
+        QFETCH(QString, detail);
+        std::optional<HolderProcess> holder;
+        if (heldBySleep)
+            holder.emplace("/dev/" + device().portName());
+        BoxDriver boxes;
+        windows->connectTo(typed.replace("{port}", windows->port()));
+        QCOMPARE(describeBoxes(boxes.seen), (QStringList{"Fail: Invalid COMM Port [OK]",
+                                                         "Falha: Erro ao abrir a Serial [OK]"}));
+        QCOMPARE(boxes.seen[1].detail, detail.replace("{port}", windows->port()));
+        QVERIFY(!link().connected());
+        expectButtons(false, false, false);
+    }
+
+    // Causes a test run cannot bring about on a real port, as the serial port reports them.
+    void reportedOpenFailureSaysWhy_data()
+    {
+        QTest::addColumn<int>("cause");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QStringList>("phrases");
+        const QString user = loginName();
+        QTest::newRow("no permission")
+            << int(OpenOutcome::Cause::NoPermission) << "dialout"
+            << QStringList{"o usuário " + user + " não está no grupo dialout",
+                           "\n\n    sudo usermod -aG dialout " + user + "\n\n",
+                           "só vale a partir do próximo login"};
+        QTest::newRow("ModemManager")
+            << int(OpenOutcome::Cause::Busy) << "ModemManager"
+            << QStringList{"usada pelo ModemManager",
+                           "/usr/lib/udev/rules.d/70-zelvo-usb-serial.rules",
+                           "desconecte o cabo e conecte de novo"};
+        QTest::newRow("a holder the system does not name")
+            << int(OpenOutcome::Cause::Busy) << ""
+            << QStringList{"usada por outro programa, e o sistema não diz qual",
+                           "como o ModemManager, não aparecem para este usuário"};
+    }
+
+    void reportedOpenFailureSaysWhy()
+    {
+        QFETCH(int, cause);
+        QFETCH(QString, named);
+        QFETCH(QStringList, phrases);
+        OpenOutcome refusal = OpenOutcome::failed(OpenOutcome::Cause(cause));
+        (refusal.cause == OpenOutcome::Cause::Busy ? refusal.holder : refusal.group) =
+            named.toStdString();
+        windows->closeWindows();
+        windows->open(std::make_unique<RefusingPort>(refusal));
+        BoxDriver boxes;
+        windows->connectTo(QStringLiteral("ttyUSB0"));
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen[1].text, QStringLiteral("Erro ao abrir a Serial"));
+        for (const QString& phrase : std::as_const(phrases))
+            QVERIFY2(boxes.seen[1].detail.contains(phrase), qPrintable(boxes.seen[1].detail));
     }
 
     void cancelarAfterASuccessChangesNothing()

@@ -1,6 +1,7 @@
 #include "PortWindow.h"
 
 #include "FrameLink.h"
+#include "OpenFailureDetail.h"
 #include "PortChoice.h"
 #include "PortDetails.h"
 #include "PortList.h"
@@ -80,20 +81,28 @@ void PortWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-bool PortWindow::openPort()
+QString PortWindow::chosenPort() const
 {
-    if (link_.openPort(ui_->combo_porta->currentText().trimmed().toStdString()))
-        return true;
-    shell::showMessage(QStringLiteral("Invalid COMM Port"), QStringLiteral("Fail"));
-    close();
-    return false;
+    return ui_->combo_porta->currentText().trimmed();
+}
+
+OpenOutcome PortWindow::openPort()
+{
+    OpenOutcome outcome = link_.openPort(chosenPort().toStdString());
+    if (!outcome) {
+        shell::showMessage(QStringLiteral("Invalid COMM Port"), QStringLiteral("Fail"));
+        close();
+    }
+    return outcome;
 }
 
 void PortWindow::button_OKClick()
 {
-    if (!openPort()) {
+    if (const OpenOutcome opened = openPort(); !opened) {
         deviceAnswered_ = false;
-        shell::showMessage(QStringLiteral("Erro ao abrir a Serial"), QStringLiteral("Falha"));
+        shell::showDetailedMessage(QStringLiteral("Erro ao abrir a Serial"),
+                                   openFailureDetail(opened, chosenPort(), loginName()),
+                                   QStringLiteral("Falha"));
         link_.closePort();
     } else {
         // The request's one data byte has no meaning to the device.
@@ -105,7 +114,8 @@ void PortWindow::button_OKClick()
                                QStringLiteral("Versão"));
         } else {
             deviceAnswered_ = false;
-            shell::showMessage(QStringLiteral("Falha na Comunicação"), QStringLiteral("Falha"));
+            shell::showDetailedMessage(QStringLiteral("Falha na Comunicação"),
+                                       silentPortDetail(chosenPort()), QStringLiteral("Falha"));
             link_.closePort();
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OpenOutcome.h"
 #include "PortEntry.h"
 
 #include <QDialog>
@@ -47,9 +48,11 @@ private:
     // one after it, so that the box never keeps a list older than the request.
     void listPorts();
     void showPorts(const QList<PortEntry>& ports);
-    // Opens the port named in the port box, blanks around it left out. On failure shows
-    // "Invalid COMM Port", closes the window and returns false.
-    bool openPort();
+    // The port named in the port box, blanks around it left out.
+    QString chosenPort() const;
+    // Opens the chosen port. On failure shows "Invalid COMM Port", closes the window and tells
+    // why it failed.
+    OpenOutcome openPort();
 
     std::unique_ptr<Ui::PortWindow> ui_;
     FrameLink& link_;
