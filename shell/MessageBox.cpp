@@ -16,7 +16,15 @@ namespace {
 // own font plus 50 pixels. Room for three title-bar buttons and the padding around them:
 constexpr int TitleBarButtonsRoom = 116;
 
-// Widens box, through its layout, which is all that its own size computation respects.
+// Widens box to width at least, through its layout, which is all that its own size computation
+// respects.
+void widen(QMessageBox& box, int width)
+{
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 void makeRoomForCaption(QMessageBox& box)
 {
     QFont titleFont = box.font();
@@ -25,11 +33,7 @@ void makeRoomForCaption(QMessageBox& box)
         titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     else
         titleFont.setPixelSize(titleFont.pixelSize() * 5 / 4);
-    const int width =
-        QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + TitleBarButtonsRoom;
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+    widen(box, QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + TitleBarButtonsRoom);
 }
 
 QMessageBox::StandardButton run(QMessageBox& box, const QPointer<QWidget>& previous)
@@ -62,6 +66,9 @@ void showDetailedMessage(const QString& text, const QString& detail, const QStri
     const QPointer<QWidget> previous = QApplication::activeWindow();
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, previous);
     box.setInformativeText(detail);
+    // Lines of some fifty characters: a detail of a few sentences wrapped into a narrow column
+    // reads badly.
+    widen(box, QFontMetrics(box.font()).averageCharWidth() * 50);
     run(box, previous);
 }
 

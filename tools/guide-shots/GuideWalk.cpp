@@ -46,7 +46,28 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, const QString& port)
 {
     QComboBox* ports = windows.port().ui().combo_porta;
     return {
+        // First a name that names no port, for the message that says why it did not open.
         {"the main window", [&windows] { return windows.main().isVisible(); },
+         [&windows] { clickLater(windows.main().ui().config); }},
+        {"the port window for a wrong name", [&windows] { return windows.port().isVisible(); },
+         [&windows, ports] {
+             ports->setEditText(QStringLiteral("ttyUSB9"));
+             clickLater(windows.port().ui().button_OK);
+         },
+         300ms},
+        {"the first message", [] { return messageBox(QStringLiteral("Fail")) != nullptr; },
+         [] { messageBox(QStringLiteral("Fail"))->button(QMessageBox::Ok)->click(); }},
+        {"the message that says why", [] { return messageBox(QStringLiteral("Falha")) != nullptr; },
+         [] {
+             QMessageBox* box = messageBox(QStringLiteral("Falha"));
+             pictures::saveWindow(box, QStringLiteral("erro-porta"));
+             box->button(QMessageBox::Ok)->click();
+         },
+         300ms},
+        {"the main window again",
+         [&windows] {
+             return !windows.port().isVisible() && QApplication::activeModalWidget() == nullptr;
+         },
          [&windows] { clickLater(windows.main().ui().config); }},
         {"the port window",
          [&windows, ports, port] {
