@@ -104,22 +104,31 @@ void PortWindow::button_OKClick()
                                    openFailureDetail(opened, chosenPort(), loginName()),
                                    QStringLiteral("Falha"));
         link_.closePort();
+    } else if (const std::optional<Version> version = queryVersion()) {
+        showVersion(*version);
     } else {
-        // The request's one data byte has no meaning to the device.
-        std::array<std::uint8_t, 2> version{};
-        if (link_.exchangeFrame(ReadVersion, exchange::VersionAddress, exchange::VersionCount,
-                                version)) {
-            deviceAnswered_ = true;
-            shell::showMessage(QStringLiteral("%1.%2").arg(version[0]).arg(version[1]),
-                               QStringLiteral("Versão"));
-        } else {
-            deviceAnswered_ = false;
-            shell::showDetailedMessage(QStringLiteral("Falha na Comunicação"),
-                                       silentPortDetail(chosenPort()), QStringLiteral("Falha"));
-            link_.closePort();
-        }
+        deviceAnswered_ = false;
+        shell::showDetailedMessage(QStringLiteral("Falha na Comunicação"),
+                                   silentPortDetail(chosenPort()), QStringLiteral("Falha"));
+        link_.closePort();
     }
     close();
+}
+
+std::optional<PortWindow::Version> PortWindow::queryVersion()
+{
+    // The request's one data byte has no meaning to the device.
+    Version version{};
+    if (link_.exchangeFrame(ReadVersion, exchange::VersionAddress, exchange::VersionCount, version))
+        return version;
+    return std::nullopt;
+}
+
+void PortWindow::showVersion(const Version& version)
+{
+    deviceAnswered_ = true;
+    shell::showMessage(QStringLiteral("%1.%2").arg(version[0]).arg(version[1]),
+                       QStringLiteral("Versão"));
 }
 
 void PortWindow::button_CancelClick()

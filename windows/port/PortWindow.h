@@ -7,7 +7,10 @@
 #include <QFutureWatcher>
 #include <QList>
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class FrameLink;
 
@@ -35,6 +38,14 @@ public:
     // command line asks for at start.
     void pressOkOn(const QString& name);
 
+    // Automatic connection (AutoConnect.cpp): after one question that lists candidates, closes
+    // the port and sends the version query to each candidate in turn, in a window of its own
+    // that tells which port it tries and can cancel; a busy port is not even opened. Connects to
+    // the first that answers as OK on it would; when none does, one message lists each port's
+    // outcome. Returns false, having changed nothing, when there is no candidate or the user
+    // says no.
+    bool connectAutomatically(const QList<PortEntry>& candidates);
+
 Q_SIGNALS:
     // The port box holds a list taken after the last request for one.
     void portsListed();
@@ -53,6 +64,11 @@ private:
     // Opens the chosen port. On failure shows "Invalid COMM Port", closes the window and tells
     // why it failed.
     OpenOutcome openPort();
+    // Major and minor, as the device answers ReadVersion on the open port; none when it does not.
+    using Version = std::array<std::uint8_t, 2>;
+    std::optional<Version> queryVersion();
+    // The device answered: shows the version in "Versão".
+    void showVersion(const Version& version);
 
     std::unique_ptr<Ui::PortWindow> ui_;
     FrameLink& link_;
