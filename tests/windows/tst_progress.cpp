@@ -9,9 +9,11 @@
 #include "DeviceCommands.h"
 #include "LiveDataMap.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QWindow>
 
+#include <algorithm>
 #include <deque>
 
 Q_DECLARE_METATYPE(Learning)
@@ -21,6 +23,10 @@ namespace {
 using Payload = ScriptedDevicePort::Payload;
 
 const QString Completed = QStringLiteral("Completada: Programação Completada! [OK]");
+const QString CancelQuestion =
+    QStringLiteral("Aviso: Cancelar apaga a programação aprendida do módulo (MAP e Sonda/RPM). "
+                   "Cancelar mesmo assim? [&Sim &Não]");
+const QString Aborted = QStringLiteral("Cancelado: Programação Abortada! [OK]");
 
 struct SeenRequest {
     std::uint8_t command;
@@ -37,9 +43,13 @@ class ProgressTest : public QObject, WindowsFixture {
     // What the device answers. The last status repeats once the others are used up.
     std::deque<std::uint8_t> statuses;
     std::optional<Payload> liveWindow = Payload(10, 0);
+    int liveReadsUnanswered = 0; // before liveWindow is answered
     bool acknowledgesProgramMode = true;
 
     std::vector<SeenRequest> requests;
+    QStringList fieldsAtLiveReads;
+    // What followProcedure returned: the device's learnt bits may have changed.
+    bool learntMayHaveChanged = false;
     // The prompts as each status read found them, one letter a read: H both hidden, S both
     // shown, M out of step.
     QString promptsAtStatusReads;
@@ -56,8 +66,10 @@ class ProgressTest : public QObject, WindowsFixture {
         case ProgramMode:
             return acknowledgesProgramMode ? std::optional(Payload{}) : std::nullopt;
         case ReadRam:
-            if (request.address == exchange::LiveWindowSensors)
-                return liveWindow;
+            if (request.address == exchange::LiveWindowSensors) {
+                fieldsAtLiveReads << sensorFields().join(u' ');
+                return liveReadsUnanswered-- > 0 ? std::nullopt : liveWindow;
+            }
             if (request.address == exchange::ProgramStatusAddress)
                 return Payload{nextStatus(), 0};
             break;
@@ -78,6 +90,25 @@ class ProgressTest : public QObject, WindowsFixture {
 
     qsizetype statusReads() const { return promptsAtStatusReads.size(); }
 
+    // The addresses read, in order.
+    QList<int> addressesRead() const
+    {
+        QList<int> addresses;
+        for (const SeenRequest& request : requests)
+            if (request.command == ReadRam)
+                addresses << request.address;
+        return addresses;
+    }
+
+    bool silenceShown()
+    {
+        const QList<QLabel*> labels = progressWindow().findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
+            return label->isVisible() &&
+                   label->text() == QStringLiteral("Sem comunicação com o módulo");
+        });
+    }
+
     QStringList sensorFields()
     {
         return {progress().atual_temp->text(), progress().atual_map->text(),
@@ -90,8 +121,10 @@ class ProgressTest : public QObject, WindowsFixture {
     {
         promptsAtStatusReads.clear();
         requests.clear();
+        fieldsAtLiveReads.clear();
         const ModalScript watchdog({});
-        progressWindow().followProcedure(procedure, QStringLiteral("Programando"));
+        learntMayHaveChanged =
+            progressWindow().followProcedure(procedure, QStringLiteral("Programando"));
         QVERIFY(!watchdog.timedOut());
     }
 
@@ -108,6 +141,7 @@ private Q_SLOTS:
     {
         statuses = {0x00};
         liveWindow = Payload(10, 0);
+        liveReadsUnanswered = 0;
         acknowledgesProgramMode = true;
         open(std::make_unique<ScriptedDevicePort>(
             [this](const sim::Request& request) { return answer(request); }));
@@ -159,6 +193,7 @@ private Q_SLOTS:
 
         QCOMPARE(promptsAtStatusReads, prompts);
         QCOMPARE(describeBoxes(boxes.seen), QStringList{Completed});
+        QVERIFY(learntMayHaveChanged);
         QVERIFY(!pollingDuringMessage);
         expectClosed();
         // Each tick reads the live window at 72, then the status; none after completion.
@@ -196,22 +231,51 @@ private Q_SLOTS:
         QCOMPARE(sensorFields(), fields);
     }
 
-    void failedLiveReadsLeaveTheFieldsAndCompletionIsStillSeen()
+    // A live read left unanswered ends the tick: a silent device then holds the window up for
+    // one exchange a tick, not two.
+    void anUnansweredLiveReadEndsTheTick()
     {
         BoxDriver boxes;
         liveWindow = Payload{0xFF, 0xAA, 0xFF, 0x66, 0x80, 0, 0, 0, 0, 0};
         follow(Learning::LambdaRpm);
-        const QStringList first = sensorFields();
-        QCOMPARE(first, (QStringList{"-65", "1.00", "2509"}));
+        const QString first = QStringLiteral("-65 1.00 2509");
+        QCOMPARE(sensorFields().join(u' '), first);
 
-        liveWindow.reset();
-        statuses = {0x40, 0x40, 0x00};
+        liveReadsUnanswered = 2;
+        statuses = {0x40, 0x00};
         follow(Learning::LambdaRpm);
 
-        QCOMPARE(statusReads(), 3);
+        QCOMPARE(addressesRead(), (QList<int>{72, 72, 72, 100, 72, 100}));
+        QCOMPARE(fieldsAtLiveReads.mid(0, 3), QStringList(3, first)); // they stood still
         QCOMPARE(describeBoxes(boxes.seen), (QStringList{Completed, Completed}));
-        QCOMPARE(sensorFields(), first);
         expectClosed();
+    }
+
+    // The window says so once the device has not answered for 3 s, and stays open for Cancel.
+    void aSilentDeviceIsShownUntilItAnswers()
+    {
+        liveWindow.reset();
+        statuses = {0x01};
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+        QList<int> readWhileSilent;
+        const ModalScript script({
+            {[this] { return silenceShown(); },
+             [&] {
+                 readWhileSilent = addressesRead();
+                 liveWindow = Payload(10, 0);
+             }},
+            {[&] { return !silenceShown() && statusReads() > 0; },
+             [this] { clickLater(progress().button_Cancel); }},
+        });
+
+        follow(Learning::Map);
+
+        QVERIFY(script.finished());
+        QVERIFY(readWhileSilent.size() >= 2);
+        QCOMPARE(readWhileSilent, QList<int>(readWhileSilent.size(), 72));
+        QCOMPARE(describeBoxes(boxes.seen), (QStringList{CancelQuestion, Aborted}));
+        expectClosed();
+        QVERIFY(!silenceShown());
     }
 
     void cancel_data()
@@ -219,11 +283,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("enterKey");
         QTest::addColumn<bool>("acknowledged");
         QTest::addColumn<QStringList>("messages");
-        const QStringList aborted{"Cancelado: Programação Abortada! [OK]"};
+        const QStringList aborted{CancelQuestion, Aborted};
+        const QStringList asked{CancelQuestion};
         QTest::newRow("button, device acknowledges") << false << true << aborted;
-        QTest::newRow("button, no reply") << false << false << QStringList{};
+        QTest::newRow("button, no reply") << false << false << asked;
         QTest::newRow("Enter, device acknowledges") << true << true << aborted;
-        QTest::newRow("Enter, no reply") << true << false << QStringList{};
+        QTest::newRow("Enter, no reply") << true << false << asked;
     }
 
     void cancel()
@@ -233,7 +298,7 @@ private Q_SLOTS:
         QFETCH(QStringList, messages);
         acknowledgesProgramMode = acknowledged;
         statuses = {0x03};
-        BoxDriver boxes;
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         const ModalScript script({{[this] { return !progress().mensagem2->isHidden(); },
                                    [enterKey, this] {
                                        if (enterKey)
@@ -247,6 +312,7 @@ private Q_SLOTS:
         QVERIFY(script.finished());
         QVERIFY(!script.timedOut());
         QCOMPARE(describeBoxes(boxes.seen), messages);
+        QCOMPARE(learntMayHaveChanged, acknowledged); // a reset of everything learnt
         QVERIFY(!requests.empty());
         QCOMPARE(requests.back().command, std::uint8_t(ProgramMode));
         QCOMPARE(requests.back().address, exchange::ProgramModeAddress);
@@ -260,10 +326,49 @@ private Q_SLOTS:
         QCOMPARE(promptsAtStatusReads, QStringLiteral("HH"));
     }
 
+    // Cancel resets everything the device has learnt: it asks, no tick runs under the question,
+    // and Enter, which pressed Cancel, answers No.
+    void cancelAsksFirst()
+    {
+        statuses = {0x01};
+        bool pollingUnderQuestion = true;
+        int questions = 0;
+        BoxDriver boxes([&](QMessageBox* box) {
+            pollingUnderQuestion = pollingUnderQuestion && progressWindow().pollTimer()->isActive();
+            if (box->button(QMessageBox::Yes) && questions++ == 0)
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                BoxDriver::press(QMessageBox::Yes)(box);
+        });
+        qsizetype readsAfterNo = 0;
+        const ModalScript script({
+            {[this] { return statusReads() >= 1; },
+             [this] {
+                 QTimer::singleShot(0, &progressWindow(),
+                                    [this] { QTest::keyClick(&progressWindow(), Qt::Key_Return); });
+             }},
+            {[&] { return questions == 1 && progressWindow().pollTimer()->isActive(); },
+             [&] { readsAfterNo = statusReads(); }},
+            {[&] { return statusReads() > readsAfterNo; },
+             [this] { clickLater(progress().button_Cancel); }},
+        });
+
+        follow(Learning::Map);
+
+        QVERIFY(script.finished());
+        QVERIFY(!pollingUnderQuestion);
+        QCOMPARE(describeBoxes(boxes.seen), (QStringList{CancelQuestion, CancelQuestion, Aborted}));
+        // One ProgramMode only: the abort after the second Yes.
+        QCOMPARE(std::count_if(requests.begin(), requests.end(),
+                               [](const SeenRequest& r) { return r.command == ProgramMode; }),
+                 1);
+        expectClosed();
+    }
+
     void escapeAndCloseRequestLeaveItPolling()
     {
         statuses = {0x01};
-        BoxDriver boxes;
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         qsizetype readsBefore = 0;
         bool openAfterwards = false;
         const ModalScript script({
@@ -284,7 +389,7 @@ private Q_SLOTS:
 
         QVERIFY(script.finished());
         QVERIFY(openAfterwards);
-        QCOMPARE(describeBoxes(boxes.seen), QStringList{"Cancelado: Programação Abortada! [OK]"});
+        QCOMPARE(describeBoxes(boxes.seen), (QStringList{CancelQuestion, Aborted}));
         expectClosed();
     }
 };

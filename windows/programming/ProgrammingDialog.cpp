@@ -82,12 +82,12 @@ void ProgrammingDialog::useProgressWindow(ProgressWindow& progress)
     progressWindow_ = &progress;
 }
 
-std::optional<std::uint8_t> ProgrammingDialog::run(const QString& correctionLimitText)
+ProgrammingOutcome ProgrammingDialog::run(const std::optional<QString>& correctionLimitText)
 {
     correctionLimitText_ = correctionLimitText;
-    mixtureWritten_.reset();
+    outcome_ = {};
     exec();
-    return mixtureWritten_;
+    return outcome_;
 }
 
 void ProgrammingDialog::connectSignals()
@@ -109,15 +109,39 @@ void ProgrammingDialog::button_OKClick()
 {
     // Read for every operation, before anything is asked: a text that is no number ends the
     // click here, with the dialog still open.
-    const std::optional<double> limit = parseReal(correctionLimitText_, userDecimalPoint());
+    const std::optional<double> limit = correctionLimit();
+    const auto operation = static_cast<Operation>(progTypeItems_->checkedId());
+    if (operation == Mixture && !limit)
+        shell::showMessage(QStringLiteral("Leia os ajustes (Ler) antes de programar a mistura."),
+                           QStringLiteral("Aviso"));
+    else if (confirmed(operation))
+        program(operation, limit);
+    close();
+}
+
+std::optional<double> ProgrammingDialog::correctionLimit() const
+{
+    if (!correctionLimitText_)
+        return std::nullopt;
+    const std::optional<double> limit = parseReal(*correctionLimitText_, userDecimalPoint());
     if (!limit)
         throw shell::ConversionError(
-            QStringLiteral("'%1' não é um número válido").arg(correctionLimitText_));
+            QStringLiteral("'%1' não é um número válido").arg(*correctionLimitText_));
+    return limit;
+}
 
-    if (shell::showMessage(QStringLiteral("Confirma Programação do Zelvo !!!!"),
-                           QStringLiteral("Aviso"), shell::Buttons::YesNo) == QMessageBox::Yes)
-        program(*limit);
-    close();
+bool ProgrammingDialog::confirmed(Operation operation) const
+{
+    const QString question = QStringLiteral("Confirma Programação do Zelvo !!!!");
+    // The reset cannot be undone: it is named, and Enter answers No.
+    if (operation == Reset)
+        return shell::showMessage(QStringLiteral("Resetar Programação: apaga a programação "
+                                                 "aprendida do módulo (MAP e Sonda/RPM).\n") +
+                                      question,
+                                  QStringLiteral("Aviso"),
+                                  shell::Buttons::YesNoDefaultNo) == QMessageBox::Yes;
+    return shell::showMessage(question, QStringLiteral("Aviso"), shell::Buttons::YesNo) ==
+           QMessageBox::Yes;
 }
 
 void ProgrammingDialog::button_CancelClick()
@@ -125,17 +149,19 @@ void ProgrammingDialog::button_CancelClick()
     close();
 }
 
-void ProgrammingDialog::program(double correctionLimit)
+void ProgrammingDialog::program(Operation operation, std::optional<double> correctionLimit)
 {
-    switch (progTypeItems_->checkedId()) {
+    switch (operation) {
     case Mixture:
-        programMixture(correctionLimit);
+        programMixture(*correctionLimit);
         break;
     case Reset:
-        if (sendProgramMode(link_, ProgramReset))
+        if (sendProgramMode(link_, ProgramReset)) {
+            outcome_.learntMayHaveChanged = true;
             reportSuccess();
-        else
+        } else {
             reportFailure();
+        }
         break;
     case LearnLambdaRpm:
         learn(ProgramLambdaRpm, Learning::LambdaRpm, QStringLiteral("Programando Sonda / RPM"));
@@ -149,7 +175,7 @@ void ProgrammingDialog::program(double correctionLimit)
 void ProgrammingDialog::learn(ProgramProcedure procedure, Learning followed, const QString& message)
 {
     if (sendProgramMode(link_, procedure))
-        progressWindow_->followProcedure(followed, message);
+        outcome_.learntMayHaveChanged = progressWindow_->followProcedure(followed, message);
     else
         reportFailure();
 }
@@ -167,6 +193,6 @@ void ProgrammingDialog::programMixture(double correctionLimit)
         reportFailure();
         return;
     }
-    mixtureWritten_ = *byte;
+    outcome_.mixtureWritten = *byte;
     reportSuccess();
 }

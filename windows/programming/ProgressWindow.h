@@ -3,8 +3,11 @@
 #include "LiveDataMap.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
+#include <cstdint>
 #include <memory>
+#include <span>
 
 class FrameLink;
 class QTimer;
@@ -24,8 +27,10 @@ public:
     QTimer* pollTimer() const { return pollTimer_; }
 
     // Follows the procedure that the device has just started: shows message, polls every
-    // 500 ms and returns once the device reports completion or the user has cancelled.
-    void followProcedure(Learning procedure, const QString& message);
+    // 500 ms and returns once the device reports completion or the user has cancelled. True
+    // when what the device has learnt may have changed: the procedure completed, or the
+    // device acknowledged the cancel, which resets all its programming.
+    bool followProcedure(Learning procedure, const QString& message);
 
     void pollProcedure();
     void button_CancelClick();
@@ -36,6 +41,10 @@ public:
     void reject() override;
 
 private:
+    // One exchange of the poll; notes whether the device answered, and says so in the window
+    // once it has been silent for a while.
+    bool poll(std::uint8_t command, std::uint16_t address, std::uint8_t count,
+              std::span<std::uint8_t> data);
     void showSensors(const LiveWindowBytes& window72);
     // Stops polling and hides the prompts, so that the next procedure starts without them.
     void endProcedure();
@@ -44,4 +53,6 @@ private:
     FrameLink& link_;
     QTimer* pollTimer_ = nullptr;
     Learning procedure_ = Learning::LambdaRpm;
+    bool learntMayHaveChanged_ = false;
+    QElapsedTimer sinceAnswer_;
 };
