@@ -8,10 +8,10 @@
 #include <optional>
 #include <span>
 
-// The text the tool itself put into a field (from Ler, or from a file) and the device bytes it
-// was decoded from. While the field still shows that text those bytes go back exactly as they
-// came: the encodings round, and a value shown and encoded again can drift (tempo_ajuste 238
-// shows "49", which encodes to 233). Only a text the user changed is encoded anew.
+// The text the tool itself put into a field and the device bytes it was decoded from. While
+// the field still shows that text those bytes go back exactly as they came: the encodings
+// round, and a value shown and encoded again can drift (tempo_ajuste 238 shows "49", which
+// encodes to 233). Only a text the user changed is encoded anew.
 class FieldOrigin {
 public:
     static constexpr std::size_t MaxBytes = 2;

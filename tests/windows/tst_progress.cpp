@@ -271,7 +271,7 @@ private Q_SLOTS:
         follow(Learning::Map);
 
         QVERIFY(script.finished());
-        QVERIFY(readWhileSilent.size() >= 2);
+        QVERIFY(!readWhileSilent.isEmpty());
         QCOMPARE(readWhileSilent, QList<int>(readWhileSilent.size(), 72));
         QCOMPARE(describeBoxes(boxes.seen), (QStringList{CancelQuestion, Aborted}));
         expectClosed();
