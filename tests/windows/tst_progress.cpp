@@ -43,11 +43,18 @@ class ProgressTest : public QObject, WindowsFixture {
     // What the device answers. The last status repeats once the others are used up.
     std::deque<std::uint8_t> statuses;
     std::optional<Payload> liveWindow = Payload(10, 0);
-    int liveReadsUnanswered = 0; // before liveWindow is answered
+    int liveTicksUnanswered = 0; // the first ticks whose live reads get no reply
     bool acknowledgesProgramMode = true;
 
     std::vector<SeenRequest> requests;
-    QStringList fieldsAtLiveReads;
+    // Each tick of the window: the addresses read, a retry not repeated, and the sensor fields
+    // as the tick found them.
+    struct Tick {
+        QList<int> addresses;
+        QString fields;
+    };
+    QList<Tick> ticks;
+    int ticksDone = 0;
     // What followProcedure returned: the device's learnt bits may have changed.
     bool learntMayHaveChanged = false;
     // The prompts as each status read found them, one letter a read: H both hidden, S both
@@ -66,15 +73,23 @@ class ProgressTest : public QObject, WindowsFixture {
         case ProgramMode:
             return acknowledgesProgramMode ? std::optional(Payload{}) : std::nullopt;
         case ReadRam:
-            if (request.address == exchange::LiveWindowSensors) {
-                fieldsAtLiveReads << sensorFields().join(u' ');
-                return liveReadsUnanswered-- > 0 ? std::nullopt : liveWindow;
-            }
+            noteRead(request.address);
+            if (request.address == exchange::LiveWindowSensors)
+                return ticksDone < liveTicksUnanswered ? std::nullopt : liveWindow;
             if (request.address == exchange::ProgramStatusAddress)
                 return Payload{nextStatus(), 0};
             break;
         }
         return std::nullopt;
+    }
+
+    void noteRead(int address)
+    {
+        if (ticks.size() <= ticksDone)
+            ticks.push_back({{}, sensorFields().join(u' ')});
+        QList<int>& addresses = ticks[ticksDone].addresses;
+        if (addresses.isEmpty() || addresses.last() != address)
+            addresses << address;
     }
 
     std::uint8_t nextStatus()
@@ -90,13 +105,11 @@ class ProgressTest : public QObject, WindowsFixture {
 
     qsizetype statusReads() const { return promptsAtStatusReads.size(); }
 
-    // The addresses read, in order.
-    QList<int> addressesRead() const
+    QList<QList<int>> addressesByTick() const
     {
-        QList<int> addresses;
-        for (const SeenRequest& request : requests)
-            if (request.command == ReadRam)
-                addresses << request.address;
+        QList<QList<int>> addresses;
+        for (const Tick& tick : ticks)
+            addresses << tick.addresses;
         return addresses;
     }
 
@@ -121,7 +134,8 @@ class ProgressTest : public QObject, WindowsFixture {
     {
         promptsAtStatusReads.clear();
         requests.clear();
-        fieldsAtLiveReads.clear();
+        ticks.clear();
+        ticksDone = 0;
         const ModalScript watchdog({});
         learntMayHaveChanged =
             progressWindow().followProcedure(procedure, QStringLiteral("Programando"));
@@ -141,10 +155,12 @@ private Q_SLOTS:
     {
         statuses = {0x00};
         liveWindow = Payload(10, 0);
-        liveReadsUnanswered = 0;
+        liveTicksUnanswered = 0;
         acknowledgesProgramMode = true;
         open(std::make_unique<ScriptedDevicePort>(
             [this](const sim::Request& request) { return answer(request); }));
+        // Runs after the window's own handler, connected first: during tick k, ticksDone is k.
+        connect(progressWindow().pollTimer(), &QTimer::timeout, this, [this] { ++ticksDone; });
         BoxDriver boxes;
         connectTo(QStringLiteral("scripted"));
         QVERIFY(portWindow().deviceAnswered());
@@ -241,12 +257,17 @@ private Q_SLOTS:
         const QString first = QStringLiteral("-65 1.00 2509");
         QCOMPARE(sensorFields().join(u' '), first);
 
-        liveReadsUnanswered = 2;
+        liveWindow = Payload(10, 0);
+        liveTicksUnanswered = 2;
         statuses = {0x40, 0x00};
         follow(Learning::LambdaRpm);
 
-        QCOMPARE(addressesRead(), (QList<int>{72, 72, 72, 100, 72, 100}));
-        QCOMPARE(fieldsAtLiveReads.mid(0, 3), QStringList(3, first)); // they stood still
+        QCOMPARE(addressesByTick(), (QList<QList<int>>{{72}, {72}, {72, 100}, {72, 100}}));
+        QStringList fields;
+        for (const Tick& tick : ticks)
+            fields << tick.fields;
+        // They stand still until a live read is answered.
+        QCOMPARE(fields, (QStringList{first, first, first, "1990 0.00 0"}));
         QCOMPARE(describeBoxes(boxes.seen), (QStringList{Completed, Completed}));
         expectClosed();
     }
@@ -257,11 +278,11 @@ private Q_SLOTS:
         liveWindow.reset();
         statuses = {0x01};
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
-        QList<int> readWhileSilent;
+        QList<QList<int>> readWhileSilent;
         const ModalScript script({
             {[this] { return silenceShown(); },
              [&] {
-                 readWhileSilent = addressesRead();
+                 readWhileSilent = addressesByTick();
                  liveWindow = Payload(10, 0);
              }},
             {[&] { return !silenceShown() && statusReads() > 0; },
@@ -272,7 +293,7 @@ private Q_SLOTS:
 
         QVERIFY(script.finished());
         QVERIFY(!readWhileSilent.isEmpty());
-        QCOMPARE(readWhileSilent, QList<int>(readWhileSilent.size(), 72));
+        QCOMPARE(readWhileSilent, QList<QList<int>>(readWhileSilent.size(), {72}));
         QCOMPARE(describeBoxes(boxes.seen), (QStringList{CancelQuestion, Aborted}));
         expectClosed();
         QVERIFY(!silenceShown());

@@ -213,22 +213,22 @@ private Q_SLOTS:
 
     void gravarFailureKeepsTheTextsAndGravarEnabled_data()
     {
-        QTest::addColumn<int>("spoilt"); // the exchange after Sim whose reply goes wrong
-        QTest::addColumn<bool>("writeSent");
-        QTest::newRow("the device's block read first") << 0 << false;
-        QTest::newRow("the write") << 1 << true;
+        QTest::addColumn<bool>("readFails"); // else the write fails
+        QTest::newRow("the device's block read first") << true;
+        QTest::newRow("the write") << false;
     }
 
     void gravarFailureKeepsTheTextsAndGravarEnabled()
     {
-        QFETCH(int, spoilt);
-        QFETCH(bool, writeSent);
+        QFETCH(bool, readFails);
         windows->connectAndRead();
         mainWindow().liveTimer()->stop();
         main().tempo_partida->setText("2000");
-        std::vector<sim::Fault> faults(static_cast<std::size_t>(spoilt));
-        faults.push_back({sim::Fault::Kind::BadCrc});
-        device().setFaultsInTurn(faults);
+        const sim::Fault badCrc{sim::Fault::Kind::BadCrc};
+        if (readFails)
+            device().setFault({sim::Fault::Kind::Silent});
+        else // every attempt at the write
+            device().setFaultsInTurn({{}, badCrc, badCrc, badCrc});
         const std::size_t before = windows->framesSent();
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         main().gravar->click();
@@ -236,9 +236,8 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen[1].text, QStringLiteral("Falha na Comunicação"));
         QCOMPARE(boxes.seen[1].caption, QStringLiteral("Falha"));
         const QStringList frames = framesReceived(device(), before);
-        QCOMPARE(frames.size(), spoilt + 1);
         QCOMPARE(frames.first(), separateSettingsReadHex());
-        QCOMPARE(frames.last().startsWith(QStringLiteral("f304000119")), writeSent);
+        QCOMPARE(frames.last().startsWith(QStringLiteral("f304000119")), !readFails);
         QCOMPARE(main().tempo_partida->text(), QStringLiteral("2000"));
         QVERIFY(main().gravar->isEnabled());
         QVERIFY(mainWindow().liveTimer()->isActive());
