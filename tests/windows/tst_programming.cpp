@@ -229,8 +229,11 @@ private Q_SLOTS:
 
         program(operation);
 
-        // The link's three attempts, and no progress window polling after them.
-        QCOMPARE(framesSinceReady(), QStringList(3, request));
+        // The link's three attempts, and no progress window polling after them. The reset may
+        // have reached the device all the same: the lights are read again.
+        QCOMPARE(framesSinceReady(),
+                 QStringList(3, request) +
+                     QStringList(operation == Reset ? 3 : 0, separateSettingsReadHex()));
         QCOMPARE(describeBoxes(boxes.seen),
                  (QStringList{confirmationOf(operation), CommunicationFailure}));
         QCOMPARE(mainWindow().settingsBlock()[settings::MixtureCorrection], copied);

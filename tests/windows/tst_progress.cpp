@@ -55,8 +55,6 @@ class ProgressTest : public QObject, WindowsFixture {
     };
     QList<Tick> ticks;
     int ticksDone = 0;
-    // What followProcedure returned: the device's learnt bits may have changed.
-    bool learntMayHaveChanged = false;
     // The prompts as each status read found them, one letter a read: H both hidden, S both
     // shown, M out of step.
     QString promptsAtStatusReads;
@@ -137,8 +135,7 @@ class ProgressTest : public QObject, WindowsFixture {
         ticks.clear();
         ticksDone = 0;
         const ModalScript watchdog({});
-        learntMayHaveChanged =
-            progressWindow().followProcedure(procedure, QStringLiteral("Programando"));
+        progressWindow().followProcedure(procedure, QStringLiteral("Programando"));
         QVERIFY(!watchdog.timedOut());
     }
 
@@ -209,7 +206,6 @@ private Q_SLOTS:
 
         QCOMPARE(promptsAtStatusReads, prompts);
         QCOMPARE(describeBoxes(boxes.seen), QStringList{Completed});
-        QVERIFY(learntMayHaveChanged);
         QVERIFY(!pollingDuringMessage);
         expectClosed();
         // Each tick reads the live window at 72, then the status; none after completion.
@@ -333,7 +329,6 @@ private Q_SLOTS:
         QVERIFY(script.finished());
         QVERIFY(!script.timedOut());
         QCOMPARE(describeBoxes(boxes.seen), messages);
-        QCOMPARE(learntMayHaveChanged, acknowledged); // a reset of everything learnt
         QVERIFY(!requests.empty());
         QCOMPARE(requests.back().command, std::uint8_t(ProgramMode));
         QCOMPARE(requests.back().address, exchange::ProgramModeAddress);

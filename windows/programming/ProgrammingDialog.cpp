@@ -107,8 +107,8 @@ void ProgrammingDialog::prog_typeClick()
 
 void ProgrammingDialog::button_OKClick()
 {
-    // Read for every operation, before anything is asked: a text that is no number ends the
-    // click here, with the dialog still open.
+    // Read for every operation, when there is a text, before anything is asked: a text that
+    // is no number ends the click here, with the dialog still open.
     const std::optional<double> limit = correctionLimit();
     const auto operation = static_cast<Operation>(progTypeItems_->checkedId());
     if (operation == Mixture && !limit)
@@ -156,12 +156,11 @@ void ProgrammingDialog::program(Operation operation, std::optional<double> corre
         programMixture(*correctionLimit);
         break;
     case Reset:
-        if (sendProgramMode(link_, ProgramReset)) {
-            outcome_.learntMayHaveChanged = true;
+        outcome_.learntMayHaveChanged = true;
+        if (sendProgramMode(link_, ProgramReset))
             reportSuccess();
-        } else {
+        else
             reportFailure();
-        }
         break;
     case LearnLambdaRpm:
         learn(ProgramLambdaRpm, Learning::LambdaRpm, QStringLiteral("Programando Sonda / RPM"));
@@ -174,10 +173,12 @@ void ProgrammingDialog::program(Operation operation, std::optional<double> corre
 
 void ProgrammingDialog::learn(ProgramProcedure procedure, Learning followed, const QString& message)
 {
-    if (sendProgramMode(link_, procedure))
-        outcome_.learntMayHaveChanged = progressWindow_->followProcedure(followed, message);
-    else
+    if (!sendProgramMode(link_, procedure)) {
         reportFailure();
+        return;
+    }
+    progressWindow_->followProcedure(followed, message);
+    outcome_.learntMayHaveChanged = true;
 }
 
 void ProgrammingDialog::programMixture(double correctionLimit)

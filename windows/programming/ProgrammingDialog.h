@@ -22,8 +22,9 @@ class ProgrammingDialog;
 // What a run of the programming dialog changed on the device.
 struct ProgrammingOutcome {
     std::optional<std::uint8_t> mixtureWritten; // the mixture correction byte, at address 3
-    // A reset, or a learning that completed or was cancelled: the learnt bits 0 and 1 of the
-    // feature byte may now differ from the last Ler.
+    // A reset was sent, or a learning followed to its completion or its cancel, which resets
+    // too: the learnt bits 0 and 1 of the feature byte may now differ from the last Ler, also
+    // when the device's reply was lost.
     bool learntMayHaveChanged = false;
 };
 

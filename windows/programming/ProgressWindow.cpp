@@ -28,15 +28,13 @@ ProgressWindow::ProgressWindow(FrameLink& link, QWidget* parent)
 
 ProgressWindow::~ProgressWindow() = default;
 
-bool ProgressWindow::followProcedure(Learning procedure, const QString& message)
+void ProgressWindow::followProcedure(Learning procedure, const QString& message)
 {
     ui_->mensagem->setText(message);
     procedure_ = procedure;
-    learntMayHaveChanged_ = false;
     sinceAnswer_.start(); // the device has just acknowledged the start
     pollTimer_->start();
     exec();
-    return learntMayHaveChanged_;
 }
 
 void ProgressWindow::pollProcedure()
@@ -54,7 +52,6 @@ void ProgressWindow::pollProcedure()
 
     if (!learningRunning(procedure_, status)) {
         endProcedure();
-        learntMayHaveChanged_ = true;
         shell::showMessage(QStringLiteral("Programação Completada!"), QStringLiteral("Completada"));
         accept();
     } else if (procedure_ == Learning::Map && (status & programStatus::DriverActionsRequested)) {
@@ -91,7 +88,6 @@ void ProgressWindow::button_CancelClick()
     }
     const bool aborted = sendProgramMode(link_, ProgramReset);
     endProcedure();
-    learntMayHaveChanged_ = aborted;
     if (aborted)
         shell::showMessage(QStringLiteral("Programação Abortada!"), QStringLiteral("Cancelado"));
     accept();

@@ -27,10 +27,8 @@ public:
     QTimer* pollTimer() const { return pollTimer_; }
 
     // Follows the procedure that the device has just started: shows message, polls every
-    // 500 ms and returns once the device reports completion or the user has cancelled. True
-    // when what the device has learnt may have changed: the procedure completed, or the
-    // device acknowledged the cancel, which resets all its programming.
-    bool followProcedure(Learning procedure, const QString& message);
+    // 500 ms and returns once the device reports completion or the user has cancelled.
+    void followProcedure(Learning procedure, const QString& message);
 
     void pollProcedure();
     void button_CancelClick();
@@ -53,6 +51,5 @@ private:
     FrameLink& link_;
     QTimer* pollTimer_ = nullptr;
     Learning procedure_ = Learning::LambdaRpm;
-    bool learntMayHaveChanged_ = false;
     QElapsedTimer sinceAnswer_;
 };
