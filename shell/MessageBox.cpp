@@ -55,9 +55,11 @@ QMessageBox::StandardButton showMessage(const QString& text, const QString& capt
                                         Buttons buttons, QMessageBox::Icon icon)
 {
     const QPointer<QWidget> previous = QApplication::activeWindow();
-    QMessageBox box(
-        icon, caption, text,
-        buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, previous);
+    QMessageBox box(icon, caption, text,
+                    buttons == Buttons::Ok ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No,
+                    previous);
+    if (buttons == Buttons::YesNoDefaultNo)
+        box.setDefaultButton(QMessageBox::No);
     return run(box, previous);
 }
 

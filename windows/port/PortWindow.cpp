@@ -112,7 +112,8 @@ void PortWindow::button_OKClick()
                                    silentPortDetail(chosenPort()), QStringLiteral("Falha"));
         link_.closePort();
     }
-    close();
+    // Accepted whatever came of it: the connection there was before is closed.
+    done(Accepted);
 }
 
 std::optional<PortWindow::Version> PortWindow::queryVersion()
