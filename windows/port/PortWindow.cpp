@@ -13,8 +13,6 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <array>
-
 PortWindow::PortWindow(FrameLink& link, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::PortWindow>()), link_(link)
 {

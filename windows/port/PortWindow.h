@@ -28,7 +28,8 @@ public:
     explicit PortWindow(FrameLink& link, QWidget* parent = nullptr);
     ~PortWindow() override;
 
-    // The last OK opened the port and the device answered the version query. Cancelar keeps it.
+    // The last OK, or automatic connection, opened a port and the device answered the version
+    // query. Cancelar keeps it.
     bool deviceAnswered() const { return deviceAnswered_; }
     Ui::PortWindow& ui() { return *ui_; }
 
