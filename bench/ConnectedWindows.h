@@ -24,6 +24,7 @@ public:
 
     MainWindow& mainWindow() { return windows_->main(); }
     Ui::MainWindow& main();
+    ToolWindows& tools() { return *windows_; }
 
     sim::SimulatedDevice device;
 

@@ -2,6 +2,7 @@
 
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
+#include "StatusLine.h"
 #include "WindowForms.h"
 
 #include "SettingsBlock.h"
@@ -12,11 +13,14 @@
 #include "GuardedConnect.h"
 #include "Timer.h"
 
-MainWindow::MainWindow(FrameLink& link, QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), link_(link)
+#include <QMenuBar>
+
+MainWindow::MainWindow(FrameLink& link, LiveValueFeed& feed, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), link_(link), feed_(feed)
 {
     ui_->setupUi(this);
     finishSetup(this);
+    addBars();
     focus_ = new shell::FocusTracker(this);
     liveTimer_ = shell::makeTimer(this, &MainWindow::pollLiveValues);
     connectSignals();
@@ -29,6 +33,18 @@ void MainWindow::useDialogs(PortWindow& port, ProgrammingDialog& programming)
 {
     portWindow_ = &port;
     programmingDialog_ = &programming;
+}
+
+void MainWindow::addBars()
+{
+    // The form's fixed size is the client area's, which stays as designed.
+    const QSize client = size();
+    ui_->client->setFixedSize(client);
+    menu_ = buildMainMenu(*this);
+    statusLine_ = new StatusLine(this);
+    setStatusBar(statusLine_);
+    setFixedSize(client.width(), client.height() + menuBar()->sizeHint().height() +
+                                     statusLine_->sizeHint().height());
 }
 
 void MainWindow::connectSignals()

@@ -1,6 +1,7 @@
 #include "ProgressWindow.h"
 
 #include "FrameLink.h"
+#include "LiveValueFeed.h"
 #include "ProgramModeRequest.h"
 #include "WindowForms.h"
 
@@ -9,8 +10,8 @@
 #include "MessageBox.h"
 #include "Timer.h"
 
-ProgressWindow::ProgressWindow(FrameLink& link, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::ProgressWindow>()), link_(link)
+ProgressWindow::ProgressWindow(FrameLink& link, LiveValueFeed& feed, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::ProgressWindow>()), link_(link), feed_(feed)
 {
     ui_->setupUi(this);
     finishSetup(this);
@@ -33,8 +34,13 @@ void ProgressWindow::pollProcedure()
 {
     // Both reads share one buffer; the data bytes of a read request mean nothing to the device.
     LiveWindowBytes poll{};
-    if (link_.exchangeFrame(ReadRam, exchange::LiveWindowSensors, exchange::LiveWindowCount, poll))
+    if (link_.exchangeFrame(ReadRam, exchange::LiveWindowSensors, exchange::LiveWindowCount,
+                            poll)) {
         showSensors(poll);
+        feed_.reportRead(LiveWindow::At72, poll);
+    } else {
+        feed_.reportLoss();
+    }
     if (!link_.exchangeFrame(ReadRam, exchange::ProgramStatusAddress, exchange::ProgramStatusCount,
                              poll))
         return; // the next tick tries again
