@@ -17,7 +17,8 @@ class MainWindow;
 // answer.
 class ConnectedWindows {
 public:
-    ConnectedWindows();
+    // wallClock stamps the live reads (empty: the system's clock).
+    explicit ConnectedWindows(LiveValueFeed::WallClock wallClock = {});
     ~ConnectedWindows();
     ConnectedWindows(const ConnectedWindows&) = delete;
     ConnectedWindows& operator=(const ConnectedWindows&) = delete;

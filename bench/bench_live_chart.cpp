@@ -66,10 +66,17 @@ LiveWindowBytes engineWindowAt(std::chrono::milliseconds t)
 }
 
 // The readout's CPU share in each state, from the cycles (tick to tick) of alternating blocks,
-// the median cycle of each state against its median length.
+// the median cycle of each state against its median length. The chart holds ten minutes from
+// the start: reads stamped in the past fill it first.
 void liveCpu(QApplication& app, int perState, const QString& logPath)
 {
-    ConnectedWindows windows;
+    qint64 offset = 0;
+    ConnectedWindows windows([&offset] { return QDateTime::currentDateTime().addMSecs(offset); });
+    for (auto t = 0ms; t < 10min; t += 500ms) {
+        offset = (t - 10min).count();
+        windows.tools().feed().reportRead(LiveWindow::At67, engineWindowAt(t), 1);
+    }
+    offset = 0;
     {
         const BoxAnswerer boxes{[](const QMessageBox&) { return QMessageBox::Ok; }};
         windows.main().ler->click();
@@ -120,7 +127,8 @@ void liveCpu(QApplication& app, int perState, const QString& logPath)
     printFigure({"live_chart_log_added_cpu", 100 * (with - alone), "% of one core", "-"});
 }
 
-// One update of a shown chart holding ten minutes: the lines handed over and the repaint.
+// One update of a shown chart holding ten minutes: the lines handed over (Qt Charts lays out
+// every point anew) and the repaint of the plot.
 void chartRedraw()
 {
     LiveValueFeed feed;
@@ -128,20 +136,24 @@ void chartRedraw()
     window.show();
     ChartHistory history(LiveChartWindow::Span);
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
-    std::vector<double> costs;
+    std::vector<double> update;
+    std::vector<double> repaint;
     for (int i = 0; i < 1400; ++i) {
         const auto t = std::chrono::milliseconds(500 * i);
         history.add(start + t.count(),
                     liveNumbers(liveTexts({{}, LiveWindow::At67, engineWindowAt(t), 1})));
         if (i < 1200)
             continue;
-        const double cpu = threadCpuSeconds();
+        const double before = threadCpuSeconds();
         window.chart().draw(history);
         window.chart().showTimes(start + t.count() - 600'000, start + t.count());
+        const double drawn = threadCpuSeconds();
         window.chart().viewport()->repaint();
-        costs.push_back(threadCpuSeconds() - cpu);
+        update.push_back(drawn - before);
+        repaint.push_back(threadCpuSeconds() - drawn);
     }
-    printFigure({"live_chart_redraw", 1e3 * median(costs), "ms CPU per update", "-"});
+    printFigure({"live_chart_update_lines", 1e3 * median(update), "ms CPU per update", "-"});
+    printFigure({"live_chart_repaint", 1e3 * median(repaint), "ms CPU per update", "-"});
 }
 
 // The heap in use after ten minutes of reads at 2 Hz into the shown chart and the log, and

@@ -2,8 +2,8 @@
 // installer does, and saves the pictures of the user guide into DIR: the port window, the main
 // window with the settings read, the live values running and a value log recording, the live
 // chart of the warm-up, the programming dialog, the progress window of the MAP learning and
-// the chart beside it, and the replay of the log. The module's time runs eight times as fast as
-// the wall's, so that the engine warms up within a minute.
+// the chart beside it, and the replay of the log. The module's time runs three times as fast as
+// the wall's, so that the engine warms up within two minutes.
 
 #include "Tour.h"
 
@@ -40,7 +40,7 @@ namespace {
 QDir pictures;
 QTemporaryDir logFolder;
 
-constexpr int Speed = 8; // module time per wall time
+constexpr int Speed = 3; // module time per wall time; a read every 1.5 s, no break
 const auto WallStart = std::chrono::steady_clock::now();
 const QDateTime ShownStart = QDateTime::currentDateTime();
 
@@ -116,7 +116,7 @@ std::vector<Tour::Step> walk(ToolWindows& windows, const QString& port)
          },
          2500ms},
         {"the warm-up in the chart",
-         [&windows] { return windows.liveTools().chart().isVisible() && sinceStart() > 50s; },
+         [&windows] { return windows.liveTools().chart().isVisible() && sinceStart() > 100s; },
          [&windows] {
              placeCursor(windows.liveTools().chart().chart());
              save(&windows.liveTools().chart(), QStringLiteral("grafico"));
@@ -182,7 +182,7 @@ int main(int argc, char** argv)
 
     sim::SimulatorOptions options;
     options.clock = [] { return Speed * sinceStart(); };
-    options.learning.map = 60s; // the prompts show in its middle third
+    options.learning.map = 30s; // the prompts show in its middle third
     sim::SimulatedDevice device(options);
     device.start();
     // As zelvo-sim does, so that the port list offers the simulator.

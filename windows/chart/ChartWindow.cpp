@@ -33,6 +33,8 @@ ChartWindow::ChartWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), chart_(new ValueChart), controls_(new QHBoxLayout),
       cursorText_(new QLabel)
 {
+    // Closing the main window ends the tool, whatever chart stays open.
+    setAttribute(Qt::WA_QuitOnClose, false);
     auto* top = new QHBoxLayout;
     for (const LiveValue value : AllLiveValues) {
         auto* box = new QCheckBox(chartCaption(value));

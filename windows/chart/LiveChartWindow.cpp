@@ -15,6 +15,7 @@ LiveChartWindow::LiveChartWindow(LiveValueFeed& feed, QWidget* parent)
     connect(pause_, &QPushButton::clicked, this, [this] { setPaused(!paused_); });
     connect(&feed, &LiveValueFeed::readArrived, this, &LiveChartWindow::add);
     connect(&feed, &LiveValueFeed::linkLost, this, &LiveChartWindow::breakLines);
+    chart().showTimes(latest_ - std::chrono::milliseconds(Span).count(), latest_);
 }
 
 void LiveChartWindow::setPaused(bool paused)

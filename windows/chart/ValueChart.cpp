@@ -49,6 +49,10 @@ ValueChart::ValueChart(QWidget* parent)
         valueAxes_[std::size_t(value)] = axis;
         shown_[std::size_t(value)] = true;
     }
+    // A series on every axis before the first layout: an axis laid out without one is left
+    // out of the plot.
+    for (const LiveValue value : AllLiveValues)
+        line(value, 0);
     cursorLine_->setPen(QPen(Qt::black, 1, Qt::DashLine));
     cursorLine_->setZValue(10);
     cursorLine_->hide();
