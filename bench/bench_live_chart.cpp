@@ -127,33 +127,33 @@ void liveCpu(QApplication& app, int perState, const QString& logPath)
     printFigure({"live_chart_log_added_cpu", 100 * (with - alone), "% of one core", "-"});
 }
 
-// One update of a shown chart holding ten minutes: the lines handed over (Qt Charts lays out
-// every point anew) and the repaint of the plot.
-void chartRedraw()
+// One update of a shown live chart holding ten minutes, a read added and painted; and drawing
+// those ten minutes anew, as when the chart is opened or resumed.
+void chartUpdate()
 {
-    LiveValueFeed feed;
+    qint64 now = QDateTime::currentMSecsSinceEpoch();
+    LiveValueFeed feed([&now] { return QDateTime::fromMSecsSinceEpoch(now); });
     LiveChartWindow window(feed);
     window.show();
-    ChartHistory history(LiveChartWindow::Span);
-    const qint64 start = QDateTime::currentMSecsSinceEpoch();
     std::vector<double> update;
-    std::vector<double> repaint;
-    for (int i = 0; i < 1400; ++i) {
-        const auto t = std::chrono::milliseconds(500 * i);
-        history.add(start + t.count(),
-                    liveNumbers(liveTexts({{}, LiveWindow::At67, engineWindowAt(t), 1})));
-        if (i < 1200)
-            continue;
+    for (auto t = 0ms; t < 15min; t += 500ms) {
+        now += 500;
         const double before = threadCpuSeconds();
-        window.chart().draw(history);
-        window.chart().showTimes(start + t.count() - 600'000, start + t.count());
-        const double drawn = threadCpuSeconds();
-        window.chart().viewport()->repaint();
-        update.push_back(drawn - before);
-        repaint.push_back(threadCpuSeconds() - drawn);
+        feed.reportRead(LiveWindow::At67, engineWindowAt(t), 1);
+        QCoreApplication::processEvents();
+        if (t >= 10min)
+            update.push_back(threadCpuSeconds() - before);
     }
-    printFigure({"live_chart_update_lines", 1e3 * median(update), "ms CPU per update", "-"});
-    printFigure({"live_chart_repaint", 1e3 * median(repaint), "ms CPU per update", "-"});
+    printFigure({"live_chart_update", 1e3 * median(update), "ms CPU per read", "-"});
+
+    std::vector<double> whole;
+    for (int i = 0; i < 5; ++i) {
+        const double before = threadCpuSeconds();
+        window.chart().draw(window.history());
+        QCoreApplication::processEvents();
+        whole.push_back(threadCpuSeconds() - before);
+    }
+    printFigure({"live_chart_draw_ten_minutes", 1e3 * median(whole), "ms CPU", "-"});
 }
 
 // The heap in use after ten minutes of reads at 2 Hz into the shown chart and the log, and
@@ -171,8 +171,10 @@ void memoryBound(const QString& logPath)
         for (auto t = from; t < from + minutes; t += 500ms) {
             now += 500;
             feed.reportRead(LiveWindow::At67, engineWindowAt(t), 1);
+            // What the event loop does between two reads, deferred deletions included.
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        QCoreApplication::processEvents();
         return static_cast<double>(mallinfo2().uordblks);
     };
     const double at10 = poll(10min, 0ms);
@@ -220,10 +222,10 @@ void replay(const QString& path)
         for (const LoggedSample& sample : contents.samples)
             history.add(sample.time.toMSecsSinceEpoch(), sample.values);
         auto* memory = new ValueChart;
-        memory->resize(1040, 560);
-        memory->show();
         memory->draw(history);
         memory->showTimes(history.firstMsecs(), history.lastMsecs());
+        memory->resize(1040, 560);
+        memory->show();
         memory->viewport()->repaint();
         fromMemory.push_back(double(timer.nsecsElapsed()) * 1e-6);
         delete memory;
@@ -241,7 +243,7 @@ int main(int argc, char** argv)
     const int perState = argc > 1 ? std::atoi(argv[1]) : 30;
     try {
         const QTemporaryDir folder;
-        chartRedraw();
+        chartUpdate();
         memoryBound(folder.filePath(QStringLiteral("memory.csv")));
         replay(writeTwoHourLog(folder.filePath(QStringLiteral("two-hours.csv"))));
         liveCpu(app, perState, folder.filePath(QStringLiteral("live.csv")));

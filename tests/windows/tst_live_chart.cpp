@@ -127,8 +127,10 @@ private Q_SLOTS:
             const auto [values, times] = newestPoints();
             QCOMPARE(values, readoutFields());
             QCOMPARE(times, QList<qint64>(LiveValueCount, wallMsecs(t)));
-            QCOMPARE(chart().timeTo(), wallMsecs(t));
-            QCOMPARE(chart().timeFrom(), wallMsecs(t - 10min));
+            // The time axis ends at the first step of 15 s at or after the read.
+            QVERIFY(chart().timeTo() >= wallMsecs(t) && chart().timeTo() < wallMsecs(t + 15s));
+            QCOMPARE(chart().timeTo() % 15'000, 0);
+            QCOMPARE(chart().timeFrom(), chart().timeTo() - 600'000);
         }
 
         // The cursor reads out the values at its time.

@@ -6,8 +6,17 @@ ChartHistory::ChartHistory(std::chrono::milliseconds span) : span_(span) {}
 
 void ChartHistory::add(qint64 msecs, const LiveNumbers& values)
 {
-    samples_.push_back({msecs, values, lossPending_});
+    Sample sample{msecs, values, lossPending_, {}};
     lossPending_ = false;
+    for (std::size_t i = 0; i < LiveValueCount; ++i) {
+        if (!values[i])
+            continue;
+        sample.startsLine[i] = !lastRead_[i] || lostSinceRead_[i] ||
+                               msecs - *lastRead_[i] > LongestReadInterval.count();
+        lastRead_[i] = msecs;
+        lostSinceRead_[i] = false;
+    }
+    samples_.push_back(sample);
     if (span_.count() == 0)
         return;
     while (samples_.front().msecs < msecs - span_.count())
@@ -17,24 +26,20 @@ void ChartHistory::add(qint64 msecs, const LiveNumbers& values)
 void ChartHistory::breakLines()
 {
     lossPending_ = !samples_.empty();
+    lostSinceRead_.fill(true);
 }
 
 std::vector<QList<QPointF>> ChartHistory::lines(LiveValue value) const
 {
     std::vector<QList<QPointF>> lines;
     const auto index = std::size_t(value);
-    bool broken = true;
-    qint64 lastRead = 0;
     for (const Sample& sample : samples_) {
-        broken = broken || sample.afterLoss;
         const std::optional<double>& y = sample.values[index];
         if (!y)
             continue;
-        if (broken || sample.msecs - lastRead > LongestReadInterval.count())
+        if (lines.empty() || sample.startsLine[index])
             lines.emplace_back();
         lines.back().append(QPointF(qreal(sample.msecs), *y));
-        lastRead = sample.msecs;
-        broken = false;
     }
     return lines;
 }

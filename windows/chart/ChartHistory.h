@@ -6,8 +6,11 @@
 #include <QPointF>
 #include <QtGlobal>
 
+#include <array>
+
 #include <chrono>
 #include <deque>
+#include <optional>
 #include <vector>
 
 // The samples a chart draws, oldest first, and where its lines break: after a lost link, and
@@ -20,6 +23,8 @@ public:
         qint64 msecs; // since the epoch, as the time axis counts
         LiveNumbers values;
         bool afterLoss; // the link was lost since the sample before
+        // For each value it carries: the point begins a new line.
+        std::array<bool, LiveValueCount> startsLine;
     };
 
     static constexpr std::chrono::milliseconds LongestReadInterval{2000};
@@ -45,4 +50,7 @@ private:
     std::chrono::milliseconds span_;
     std::deque<Sample> samples_;
     bool lossPending_ = false;
+    // Per value: when it was last read, and whether the link was lost since.
+    std::array<std::optional<qint64>, LiveValueCount> lastRead_{};
+    std::array<bool, LiveValueCount> lostSinceRead_{};
 };

@@ -29,8 +29,8 @@ QString valuesText(const ChartHistory::Sample& sample)
 
 } // namespace
 
-ChartWindow::ChartWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window), chart_(new ValueChart), controls_(new QHBoxLayout),
+ChartWindow::ChartWindow(int piecePoints, QWidget* parent)
+    : QWidget(parent, Qt::Window), chart_(new ValueChart(piecePoints)), controls_(new QHBoxLayout),
       cursorText_(new QLabel)
 {
     // Closing the main window ends the tool, whatever chart stays open.

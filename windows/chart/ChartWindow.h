@@ -16,7 +16,8 @@ class ValueChart;
 // reads out the values under the cursor. The live chart and the replay of a log build on it.
 class ChartWindow : public QWidget {
 public:
-    explicit ChartWindow(QWidget* parent = nullptr);
+    // piecePoints: see ValueChart.
+    explicit ChartWindow(int piecePoints, QWidget* parent = nullptr);
     ~ChartWindow() override;
 
     ValueChart& chart() { return *chart_; }

@@ -6,8 +6,15 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+namespace {
+
+// A piece of line per scroll step at 2 Hz.
+constexpr int PiecePoints = 30;
+
+} // namespace
+
 LiveChartWindow::LiveChartWindow(LiveValueFeed& feed, QWidget* parent)
-    : ChartWindow(parent), latest_(feed.now().toMSecsSinceEpoch()),
+    : ChartWindow(PiecePoints, parent), latest_(feed.now().toMSecsSinceEpoch()),
       pause_(new QPushButton(QStringLiteral("&Pausar")))
 {
     setWindowTitle(QStringLiteral("Gráfico dos Valores Instantâneos"));
@@ -15,7 +22,7 @@ LiveChartWindow::LiveChartWindow(LiveValueFeed& feed, QWidget* parent)
     connect(pause_, &QPushButton::clicked, this, [this] { setPaused(!paused_); });
     connect(&feed, &LiveValueFeed::readArrived, this, &LiveChartWindow::add);
     connect(&feed, &LiveValueFeed::linkLost, this, &LiveChartWindow::breakLines);
-    chart().showTimes(latest_ - std::chrono::milliseconds(Span).count(), latest_);
+    scroll();
 }
 
 void LiveChartWindow::setPaused(bool paused)
@@ -35,21 +42,41 @@ void LiveChartWindow::add(const LiveRead& read)
 {
     latest_ = read.time.toMSecsSinceEpoch();
     history_.add(latest_, liveNumbers(liveTexts(read)));
-    redraw();
+    if (!drawing())
+        return;
+    chart().append(history_.samples().back());
+    scroll();
 }
 
 void LiveChartWindow::breakLines(const QDateTime& at)
 {
     latest_ = at.toMSecsSinceEpoch();
     history_.breakLines();
-    redraw();
+    if (drawing())
+        scroll();
+}
+
+bool LiveChartWindow::drawing() const
+{
+    return !paused_ && isVisible();
 }
 
 void LiveChartWindow::redraw()
 {
-    if (paused_ || !isVisible())
+    if (!drawing())
         return;
     chart().draw(history_);
-    chart().showTimes(latest_ - std::chrono::milliseconds(Span).count(), latest_);
+    scroll();
+}
+
+void LiveChartWindow::scroll()
+{
+    const qint64 step = std::chrono::milliseconds(ScrollStep).count();
+    const qint64 to = (latest_ + step - 1) / step * step;
+    if (to != chart().timeTo()) {
+        const qint64 from = to - std::chrono::milliseconds(Span).count();
+        chart().showTimes(from, to);
+        chart().dropBefore(from);
+    }
     showCursorValues();
 }

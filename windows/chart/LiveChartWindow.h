@@ -9,12 +9,13 @@
 class LiveValueFeed;
 class QPushButton;
 
-// The live chart: the values of every live read over the last ten minutes, scrolling as they
-// come, until paused. Open or not, it keeps those ten minutes, so that it shows them when
-// opened; it draws only while shown.
+// The live chart: the values of every live read over the last ten minutes, until paused. The
+// time axis moves on in steps, for moving it lays out every point again. Open or not, the window
+// keeps those ten minutes, so that it shows them when opened; it draws only while shown.
 class LiveChartWindow : public ChartWindow {
 public:
     static constexpr std::chrono::minutes Span{10};
+    static constexpr std::chrono::seconds ScrollStep{15};
 
     explicit LiveChartWindow(LiveValueFeed& feed, QWidget* parent = nullptr);
 
@@ -30,7 +31,10 @@ protected:
 private:
     void add(const LiveRead& read);
     void breakLines(const QDateTime& at);
+    bool drawing() const;
     void redraw();
+    // The time axis up to the next step at or after the newest read or loss.
+    void scroll();
 
     ChartHistory history_{Span};
     qint64 latest_;

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <limits>
+
 ReplayWindow::ReplayWindow(const QString& path, const ValueLogContents& contents, QWidget* parent)
-    : ChartWindow(parent)
+    : ChartWindow(std::numeric_limits<int>::max(), parent)
 {
     setWindowTitle(QStringLiteral("Registro de Valores - %1").arg(QFileInfo(path).fileName()));
     setAttribute(Qt::WA_DeleteOnClose);

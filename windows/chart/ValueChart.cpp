@@ -24,9 +24,9 @@ QColor colourOf(LiveValue value)
 
 } // namespace
 
-ValueChart::ValueChart(QWidget* parent)
+ValueChart::ValueChart(int piecePoints, QWidget* parent)
     : QChartView(new QChart, parent), timeAxis_(new QDateTimeAxis),
-      cursorLine_(new QGraphicsLineItem)
+      cursorLine_(new QGraphicsLineItem), piecePoints_(piecePoints)
 {
     QChart* plot = chart();
     plot->legend()->hide(); // the switches above the chart name the colours
@@ -48,11 +48,12 @@ ValueChart::ValueChart(QWidget* parent)
         plot->addAxis(axis, std::size_t(value) % 2 == 0 ? Qt::AlignLeft : Qt::AlignRight);
         valueAxes_[std::size_t(value)] = axis;
         shown_[std::size_t(value)] = true;
+        // An axis laid out without a series is left out of the plot: one stays, empty.
+        auto* anchor = new QLineSeries;
+        plot->addSeries(anchor);
+        anchor->attachAxis(timeAxis_);
+        anchor->attachAxis(axis);
     }
-    // A series on every axis before the first layout: an axis laid out without one is left
-    // out of the plot.
-    for (const LiveValue value : AllLiveValues)
-        line(value, 0);
     cursorLine_->setPen(QPen(Qt::black, 1, Qt::DashLine));
     cursorLine_->setZValue(10);
     cursorLine_->hide();
@@ -64,47 +65,82 @@ ValueChart::ValueChart(QWidget* parent)
 void ValueChart::draw(const ChartHistory& history)
 {
     for (const LiveValue value : AllLiveValues) {
-        const std::vector<QList<QPointF>> lines = history.lines(value);
-        const QList<QLineSeries*>& pool = lines_[std::size_t(value)];
-        for (std::size_t i = 0; i < std::max(lines.size(), std::size_t(pool.size())); ++i) {
-            if (i < lines.size())
-                line(value, i)->replace(lines[i]);
-            else if (pool[qsizetype(i)]->count() > 0)
-                pool[qsizetype(i)]->clear();
+        removePieces(value, pieces_[std::size_t(value)].size());
+        double low = chartQuantity(value).low;
+        double high = chartQuantity(value).high;
+        for (const QList<QPointF>& line : history.lines(value)) {
+            for (qsizetype first = 0; first < line.size(); first += piecePoints_) {
+                // A piece after the first starts at the last point of the one before.
+                const qsizetype from = first == 0 ? 0 : first - 1;
+                addPiece(value, line.mid(from, first - from + piecePoints_), first > 0);
+            }
+            for (const QPointF& point : line) {
+                low = std::min(low, point.y());
+                high = std::max(high, point.y());
+            }
         }
-        fitValueAxis(value, lines);
+        fitValueAxis(value, low, high);
     }
 }
 
-QLineSeries* ValueChart::line(LiveValue value, std::size_t index)
+void ValueChart::append(const ChartHistory::Sample& sample)
 {
-    QList<QLineSeries*>& pool = lines_[std::size_t(value)];
-    while (std::size_t(pool.size()) <= index) {
-        auto* series = new QLineSeries;
-        series->setPen(QPen(colourOf(value), 1.5));
-        series->setVisible(valueShown(value));
-        chart()->addSeries(series);
-        series->attachAxis(timeAxis_);
-        series->attachAxis(valueAxes_[std::size_t(value)]);
-        pool.append(series);
+    for (const LiveValue value : AllLiveValues) {
+        const auto index = std::size_t(value);
+        if (!sample.values[index])
+            continue;
+        const QPointF point(qreal(sample.msecs), *sample.values[index]);
+        const QList<Piece>& pieces = pieces_[index];
+        if (sample.startsLine[index] || pieces.isEmpty())
+            addPiece(value, {}, false);
+        else if (pieces.last().series->count() >= piecePoints_)
+            addPiece(value, {pieces.last().series->at(pieces.last().series->count() - 1)}, true);
+        pieces_[index].last().series->append(point);
+        fitValueAxis(value, point.y(), point.y());
     }
-    return pool[qsizetype(index)];
 }
 
-void ValueChart::fitValueAxis(LiveValue value, const std::vector<QList<QPointF>>& lines)
+void ValueChart::dropBefore(qint64 msecs)
 {
-    const ChartQuantity& quantity = chartQuantity(value);
-    double low = quantity.low;
-    double high = quantity.high;
-    for (const QList<QPointF>& points : lines) {
-        for (const QPointF& point : points) {
-            low = std::min(low, point.y());
-            high = std::max(high, point.y());
-        }
+    for (const LiveValue value : AllLiveValues) {
+        QList<Piece>& pieces = pieces_[std::size_t(value)];
+        qsizetype gone = 0;
+        while (gone < pieces.size() && pieces[gone].series->count() > 0 &&
+               pieces[gone].series->at(pieces[gone].series->count() - 1).x() < qreal(msecs))
+            ++gone;
+        removePieces(value, gone);
+        if (!pieces.isEmpty())
+            pieces.first().continues = false;
     }
+}
+
+void ValueChart::addPiece(LiveValue value, const QList<QPointF>& points, bool continues)
+{
+    auto* series = new QLineSeries;
+    series->setPen(QPen(colourOf(value), 0)); // one pixel, the fastest line to draw
+    series->setVisible(valueShown(value));
+    series->replace(points); // before the chart lays it out
+    chart()->addSeries(series);
+    series->attachAxis(timeAxis_);
+    series->attachAxis(valueAxes_[std::size_t(value)]);
+    pieces_[std::size_t(value)].append({series, continues});
+}
+
+void ValueChart::removePieces(LiveValue value, qsizetype count)
+{
+    QList<Piece>& pieces = pieces_[std::size_t(value)];
+    for (qsizetype i = 0; i < count; ++i) {
+        chart()->removeSeries(pieces[i].series);
+        delete pieces[i].series;
+    }
+    pieces.remove(0, count);
+}
+
+void ValueChart::fitValueAxis(LiveValue value, double low, double high)
+{
     QValueAxis* axis = valueAxes_[std::size_t(value)];
     if (low < axis->min() || high > axis->max()) {
-        axis->setRange(low, high);
+        axis->setRange(std::min(low, axis->min()), std::max(high, axis->max()));
         axis->applyNiceNumbers();
     }
 }
@@ -129,8 +165,8 @@ void ValueChart::setValueShown(LiveValue value, bool shown)
 {
     shown_[std::size_t(value)] = shown;
     valueAxes_[std::size_t(value)]->setVisible(shown);
-    for (QLineSeries* series : lines_[std::size_t(value)])
-        series->setVisible(shown);
+    for (const Piece& piece : pieces_[std::size_t(value)])
+        piece.series->setVisible(shown);
 }
 
 void ValueChart::allowNavigation(qint64 first, qint64 last)
@@ -148,9 +184,12 @@ void ValueChart::placeCursor(qint64 msecs)
 QList<QList<QPointF>> ValueChart::drawnLines(LiveValue value) const
 {
     QList<QList<QPointF>> lines;
-    for (const QLineSeries* series : lines_[std::size_t(value)]) {
-        if (series->count() > 0)
-            lines.append(series->points());
+    for (const Piece& piece : pieces_[std::size_t(value)]) {
+        const QList<QPointF> points = piece.series->points();
+        if (piece.continues && !lines.isEmpty())
+            lines.last().append(points.mid(1));
+        else
+            lines.append(points);
     }
     return lines;
 }

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <array>
+#include <limits>
 #include <optional>
 
 class QDateTimeAxis;
@@ -17,14 +18,23 @@ class QValueAxis;
 // The six live values over time in one plot, each in its own colour against an axis of its
 // unit (left and right in turn), a line broken wherever its value was unknown, and a cursor:
 // a vertical line that follows the pointer and tells where it stands.
+//
+// Qt Charts lays out every point of a series again whenever the series or an axis changes. So
+// a line is drawn in pieces of at most piecePoints points, each piece a series of its own: a
+// new sample changes only the newest piece.
 class ValueChart : public QChartView {
     Q_OBJECT
 
 public:
-    explicit ValueChart(QWidget* parent = nullptr);
+    explicit ValueChart(int piecePoints = std::numeric_limits<int>::max(),
+                        QWidget* parent = nullptr);
 
-    // Draws the history's lines; value axes grow to take in what is drawn.
+    // Draws the history's lines anew; value axes grow to take in what is drawn.
     void draw(const ChartHistory& history);
+    // Adds the newest sample of a drawn history.
+    void append(const ChartHistory::Sample& sample);
+    // Removes the pieces that end before msecs.
+    void dropBefore(qint64 msecs);
     // The time axis, in msecs since the epoch.
     void showTimes(qint64 from, qint64 to);
     qint64 timeFrom() const;
@@ -53,14 +63,22 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    QLineSeries* line(LiveValue value, std::size_t index);
-    void fitValueAxis(LiveValue value, const std::vector<QList<QPointF>>& lines);
+    // A piece that continues the line of the one before repeats its last point first.
+    struct Piece {
+        QLineSeries* series;
+        bool continues;
+    };
+
+    void addPiece(LiveValue value, const QList<QPointF>& points, bool continues);
+    void removePieces(LiveValue value, qsizetype count);
+    void fitValueAxis(LiveValue value, double low, double high);
     std::optional<qint64> timeAt(qreal x) const;
     void moveCursorLine();
 
     QDateTimeAxis* timeAxis_;
     std::array<QValueAxis*, LiveValueCount> valueAxes_{};
-    std::array<QList<QLineSeries*>, LiveValueCount> lines_;
+    const int piecePoints_;
+    std::array<QList<Piece>, LiveValueCount> pieces_;
     std::array<bool, LiveValueCount> shown_{};
     QGraphicsLineItem* cursorLine_;
     std::optional<qint64> cursor_;
