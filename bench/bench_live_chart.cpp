@@ -11,6 +11,7 @@
 
 #include "ChartHistory.h"
 #include "LiveChartWindow.h"
+#include "LiveHistory.h"
 #include "LiveTools.h"
 #include "LiveValueFeed.h"
 #include "MainWindow.h"
@@ -30,6 +31,8 @@
 #include <QTimer>
 
 #include <malloc.h>
+
+#include <numeric>
 
 #include <chrono>
 #include <cstdio>
@@ -52,6 +55,11 @@ double threadCpuSeconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+double mean(const std::vector<double>& samples)
+{
+    return std::accumulate(samples.begin(), samples.end(), 0.0) / double(samples.size());
+}
+
 double seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -65,8 +73,9 @@ LiveWindowBytes engineWindowAt(std::chrono::milliseconds t)
     return window;
 }
 
-// The readout's CPU share in each state, from the cycles (tick to tick) of alternating blocks,
-// the median cycle of each state against its median length. The chart holds ten minutes from
+// The readout's CPU share in each state, from the cycles (tick to tick) of alternating blocks:
+// the mean cycle of each state against its mean length, so that the chart's occasional costly
+// cycles (the time axis moving on) count in full. The chart holds ten minutes from
 // the start: reads stamped in the past fill it first.
 void liveCpu(QApplication& app, int perState, const QString& logPath)
 {
@@ -120,8 +129,8 @@ void liveCpu(QApplication& app, int perState, const QString& logPath)
         cycleCpu[1].size() < 3)
         throw std::runtime_error("the live readout stopped against a healthy simulator");
 
-    const double alone = median(cycleCpu[0]) / median(cycleWall[0]);
-    const double with = median(cycleCpu[1]) / median(cycleWall[1]);
+    const double alone = mean(cycleCpu[0]) / mean(cycleWall[0]);
+    const double with = mean(cycleCpu[1]) / mean(cycleWall[1]);
     printFigure({"live_readout_alone_cpu", 100 * alone, "% of one core", "-"});
     printFigure({"live_readout_chart_log_cpu", 100 * with, "% of one core", "< 0.5"});
     printFigure({"live_chart_log_added_cpu", 100 * (with - alone), "% of one core", "-"});
@@ -133,7 +142,8 @@ void chartUpdate()
 {
     qint64 now = QDateTime::currentMSecsSinceEpoch();
     LiveValueFeed feed([&now] { return QDateTime::fromMSecsSinceEpoch(now); });
-    LiveChartWindow window(feed);
+    LiveHistory history(feed);
+    LiveChartWindow window(history);
     window.show();
     std::vector<double> update;
     for (auto t = 0ms; t < 15min; t += 500ms) {
@@ -144,7 +154,8 @@ void chartUpdate()
         if (t >= 10min)
             update.push_back(threadCpuSeconds() - before);
     }
-    printFigure({"live_chart_update", 1e3 * median(update), "ms CPU per read", "-"});
+    // The mean: every 30th read also moves the time axis, which lays out every point again.
+    printFigure({"live_chart_update", 1e3 * mean(update), "ms CPU per read", "-"});
 
     std::vector<double> whole;
     for (int i = 0; i < 5; ++i) {
@@ -162,7 +173,8 @@ void memoryBound(const QString& logPath)
 {
     qint64 now = QDateTime::currentMSecsSinceEpoch();
     LiveValueFeed feed([&now] { return QDateTime::fromMSecsSinceEpoch(now); });
-    LiveChartWindow chart(feed);
+    LiveHistory history(feed);
+    LiveChartWindow chart(history);
     chart.show();
     ValueLog log(feed);
     if (log.start(logPath))

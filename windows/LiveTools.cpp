@@ -1,6 +1,7 @@
 #include "LiveTools.h"
 
 #include "LiveChartWindow.h"
+#include "LiveHistory.h"
 #include "LiveValueFeed.h"
 #include "MainWindow.h"
 #include "ReplayFile.h"
@@ -30,7 +31,7 @@ QString nativeName(const QString& path)
 
 LiveTools::LiveTools(LiveValueFeed& feed, MainWindow& main)
     : feed_(feed), main_(main), log_(std::make_unique<ValueLog>(feed)),
-      chart_(std::make_unique<LiveChartWindow>(feed))
+      history_(std::make_unique<LiveHistory>(feed))
 {
     using shell::connectHandler;
     const MainMenu& menu = main.menu();
@@ -46,6 +47,13 @@ LiveTools::~LiveTools()
 {
     for (const QPointer<ReplayWindow>& replay : std::as_const(replays_))
         delete replay.data();
+}
+
+LiveChartWindow& LiveTools::chart()
+{
+    if (!chart_)
+        chart_ = std::make_unique<LiveChartWindow>(*history_);
+    return *chart_;
 }
 
 bool LiveTools::startLog(const QString& path)
@@ -120,7 +128,7 @@ void LiveTools::openLogTriggered()
 
 void LiveTools::showChart()
 {
-    chart_->show();
+    chart().show();
     chart_->raise();
     chart_->activateWindow();
 }

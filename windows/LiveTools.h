@@ -8,6 +8,7 @@
 #include <memory>
 
 class LiveChartWindow;
+class LiveHistory;
 class LiveValueFeed;
 class MainWindow;
 class ReplayWindow;
@@ -22,7 +23,8 @@ public:
     LiveTools(LiveValueFeed& feed, MainWindow& main);
     ~LiveTools() override;
 
-    LiveChartWindow& chart() { return *chart_; }
+    // The live chart's window, made when first asked for.
+    LiveChartWindow& chart();
     ValueLog& log() { return *log_; }
 
     // Starts the value log in path; false, after a message saying why, when it cannot.
@@ -43,6 +45,7 @@ private:
     LiveValueFeed& feed_;
     MainWindow& main_;
     std::unique_ptr<ValueLog> log_;
+    std::unique_ptr<LiveHistory> history_;
     std::unique_ptr<LiveChartWindow> chart_;
     QList<QPointer<ReplayWindow>> replays_;
 };

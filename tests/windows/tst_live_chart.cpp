@@ -127,9 +127,10 @@ private Q_SLOTS:
             const auto [values, times] = newestPoints();
             QCOMPARE(values, readoutFields());
             QCOMPARE(times, QList<qint64>(LiveValueCount, wallMsecs(t)));
-            // The time axis ends at the first step of 15 s at or after the read.
-            QVERIFY(chart().timeTo() >= wallMsecs(t) && chart().timeTo() < wallMsecs(t + 15s));
-            QCOMPARE(chart().timeTo() % 15'000, 0);
+            // The time axis ends at the first step at or after the read.
+            const qint64 step = std::chrono::milliseconds(LiveChartWindow::ScrollStep).count();
+            QVERIFY(chart().timeTo() >= wallMsecs(t) && chart().timeTo() < wallMsecs(t) + step);
+            QCOMPARE(chart().timeTo() % step, 0);
             QCOMPARE(chart().timeFrom(), chart().timeTo() - 600'000);
         }
 

@@ -1,6 +1,5 @@
 #include "LiveChartWindow.h"
 
-#include "LiveValueFeed.h"
 #include "ValueChart.h"
 
 #include <QHBoxLayout>
@@ -9,19 +8,22 @@
 namespace {
 
 // A piece of line per scroll step at 2 Hz.
-constexpr int PiecePoints = 30;
+constexpr int PiecePoints = 60;
 
 } // namespace
 
-LiveChartWindow::LiveChartWindow(LiveValueFeed& feed, QWidget* parent)
-    : ChartWindow(PiecePoints, parent), latest_(feed.now().toMSecsSinceEpoch()),
+LiveChartWindow::LiveChartWindow(LiveHistory& history, QWidget* parent)
+    : ChartWindow(PiecePoints, parent), history_(history),
       pause_(new QPushButton(QStringLiteral("&Pausar")))
 {
     setWindowTitle(QStringLiteral("Gráfico dos Valores Instantâneos"));
     controls().addWidget(pause_);
     connect(pause_, &QPushButton::clicked, this, [this] { setPaused(!paused_); });
-    connect(&feed, &LiveValueFeed::readArrived, this, &LiveChartWindow::add);
-    connect(&feed, &LiveValueFeed::linkLost, this, &LiveChartWindow::breakLines);
+    connect(&history, &LiveHistory::sampleAdded, this, &LiveChartWindow::add);
+    connect(&history, &LiveHistory::linesBroken, this, [this] {
+        if (drawing())
+            scroll();
+    });
     scroll();
 }
 
@@ -38,22 +40,12 @@ void LiveChartWindow::showEvent(QShowEvent* event)
     redraw();
 }
 
-void LiveChartWindow::add(const LiveRead& read)
+void LiveChartWindow::add(const ChartHistory::Sample& sample)
 {
-    latest_ = read.time.toMSecsSinceEpoch();
-    history_.add(latest_, liveNumbers(liveTexts(read)));
     if (!drawing())
         return;
-    chart().append(history_.samples().back());
+    chart().append(sample);
     scroll();
-}
-
-void LiveChartWindow::breakLines(const QDateTime& at)
-{
-    latest_ = at.toMSecsSinceEpoch();
-    history_.breakLines();
-    if (drawing())
-        scroll();
 }
 
 bool LiveChartWindow::drawing() const
@@ -65,16 +57,16 @@ void LiveChartWindow::redraw()
 {
     if (!drawing())
         return;
-    chart().draw(history_);
+    chart().draw(history_.samples());
     scroll();
 }
 
 void LiveChartWindow::scroll()
 {
     const qint64 step = std::chrono::milliseconds(ScrollStep).count();
-    const qint64 to = (latest_ + step - 1) / step * step;
+    const qint64 to = (history_.latest() + step - 1) / step * step;
     if (to != chart().timeTo()) {
-        const qint64 from = to - std::chrono::milliseconds(Span).count();
+        const qint64 from = to - std::chrono::milliseconds(LiveHistory::Span).count();
         chart().showTimes(from, to);
         chart().dropBefore(from);
     }

@@ -1,25 +1,21 @@
 #pragma once
 
 #include "ChartWindow.h"
-
-#include <QDateTime>
+#include "LiveHistory.h"
 
 #include <chrono>
 
-class LiveValueFeed;
 class QPushButton;
 
-// The live chart: the values of every live read over the last ten minutes, until paused. The
-// time axis moves on in steps, for moving it lays out every point again. Open or not, the window
-// keeps those ten minutes, so that it shows them when opened; it draws only while shown.
+// The live chart: the live values of the last ten minutes as they come, until paused; it draws
+// only while shown. The time axis moves on in steps, for moving it lays out every point again.
 class LiveChartWindow : public ChartWindow {
 public:
-    static constexpr std::chrono::minutes Span{10};
-    static constexpr std::chrono::seconds ScrollStep{15};
+    static constexpr std::chrono::seconds ScrollStep{30};
 
-    explicit LiveChartWindow(LiveValueFeed& feed, QWidget* parent = nullptr);
+    explicit LiveChartWindow(LiveHistory& history, QWidget* parent = nullptr);
 
-    const ChartHistory& history() const override { return history_; }
+    const ChartHistory& history() const override { return history_.samples(); }
 
     bool paused() const { return paused_; }
     void setPaused(bool paused);
@@ -29,15 +25,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void add(const LiveRead& read);
-    void breakLines(const QDateTime& at);
+    void add(const ChartHistory::Sample& sample);
     bool drawing() const;
     void redraw();
     // The time axis up to the next step at or after the newest read or loss.
     void scroll();
 
-    ChartHistory history_{Span};
-    qint64 latest_;
+    LiveHistory& history_;
     bool paused_ = false;
     QPushButton* pause_;
 };
