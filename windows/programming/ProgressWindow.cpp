@@ -10,6 +10,13 @@
 #include "MessageBox.h"
 #include "Timer.h"
 
+namespace {
+
+// How long the device may stay silent before the window says so.
+constexpr qint64 SilenceShownAfterMs = 3000;
+
+} // namespace
+
 ProgressWindow::ProgressWindow(FrameLink& link, LiveValueFeed& feed, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::ProgressWindow>()), link_(link), feed_(feed)
 {
@@ -26,6 +33,7 @@ void ProgressWindow::followProcedure(Learning procedure, const QString& message)
 {
     ui_->mensagem->setText(message);
     procedure_ = procedure;
+    sinceAnswer_.start(); // the device has just acknowledged the start
     pollTimer_->start();
     exec();
 }
@@ -33,18 +41,18 @@ void ProgressWindow::followProcedure(Learning procedure, const QString& message)
 void ProgressWindow::pollProcedure()
 {
     // Both reads share one buffer; the data bytes of a read request mean nothing to the device.
-    LiveWindowBytes poll{};
-    if (link_.exchangeFrame(ReadRam, exchange::LiveWindowSensors, exchange::LiveWindowCount,
-                            poll)) {
-        showSensors(poll);
-        feed_.reportRead(LiveWindow::At72, poll);
-    } else {
+    // A live read left unanswered ends the tick: a silent device then holds the window up for
+    // one exchange at a time, not two.
+    LiveWindowBytes buffer{};
+    if (!poll(ReadRam, exchange::LiveWindowSensors, exchange::LiveWindowCount, buffer)) {
         feed_.reportLoss();
+        return;
     }
-    if (!link_.exchangeFrame(ReadRam, exchange::ProgramStatusAddress, exchange::ProgramStatusCount,
-                             poll))
+    showSensors(buffer);
+    feed_.reportRead(LiveWindow::At72, buffer);
+    if (!poll(ReadRam, exchange::ProgramStatusAddress, exchange::ProgramStatusCount, buffer))
         return; // the next tick tries again
-    const std::uint8_t status = poll[0];
+    const std::uint8_t status = buffer[0];
 
     if (!learningRunning(procedure_, status)) {
         endProcedure();
@@ -57,8 +65,31 @@ void ProgressWindow::pollProcedure()
     }
 }
 
+bool ProgressWindow::poll(std::uint8_t command, std::uint16_t address, std::uint8_t count,
+                          std::span<std::uint8_t> data)
+{
+    if (link_.exchangeFrame(command, address, count, data)) {
+        sinceAnswer_.start();
+        ui_->sem_comunicacao->hide();
+        return true;
+    }
+    if (sinceAnswer_.hasExpired(SilenceShownAfterMs))
+        ui_->sem_comunicacao->show();
+    return false;
+}
+
 void ProgressWindow::button_CancelClick()
 {
+    // Aborting resets everything the device has learnt, so it is asked first, with no tick
+    // running under the question.
+    pollTimer_->stop();
+    if (shell::showMessage(QStringLiteral("Cancelar apaga a programação aprendida do módulo (MAP "
+                                          "e Sonda/RPM). Cancelar mesmo assim?"),
+                           QStringLiteral("Aviso"),
+                           shell::Buttons::YesNoDefaultNo) != QMessageBox::Yes) {
+        pollTimer_->start();
+        return;
+    }
     const bool aborted = sendProgramMode(link_, ProgramReset);
     endProcedure();
     if (aborted)
@@ -81,4 +112,5 @@ void ProgressWindow::endProcedure()
     pollTimer_->stop();
     ui_->mensagem2->hide();
     ui_->mensagem3->hide();
+    ui_->sem_comunicacao->hide();
 }
