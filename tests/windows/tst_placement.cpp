@@ -83,7 +83,13 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         QCOMPARE(shown->pos(), expected);
         QCOMPARE(shown->size(), shown->minimumSize()); // placed, never shrunk
-        QVERIFY(available().contains(globalRect(shown)));
+        const QRect frame = shown->frameGeometry();
+        if (frame.height() <= available().height()) {
+            QVERIFY(available().contains(globalRect(shown)));
+        } else { // at the top, across inside
+            QCOMPARE(frame.top(), available().top());
+            QVERIFY(frame.left() >= available().left() && frame.right() <= available().right());
+        }
         if (shown != &mainWindow())
             shown->hide();
     }

@@ -1,18 +1,25 @@
 #include "GuideWalk.h"
 
+#include "ModuleTime.h"
 #include "Pictures.h"
 
+#include "LiveChartWindow.h"
+#include "LiveTools.h"
 #include "MainWindow.h"
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
 #include "ProgressWindow.h"
+#include "ReplayWindow.h"
 #include "ToolWindows.h"
+#include "ValueChart.h"
 #include "WindowForms.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QToolTip>
 
 using namespace std::chrono_literals;
@@ -20,6 +27,19 @@ using pictures::clickLater;
 using pictures::messageBox;
 
 namespace {
+
+QTemporaryDir logFolder;
+
+QString logPath()
+{
+    return logFolder.filePath(QStringLiteral("zelvo-valores.csv"));
+}
+
+// The cursor a quarter of the shown time from the right.
+void placeCursor(ValueChart& chart)
+{
+    chart.placeCursor(chart.timeTo() - (chart.timeTo() - chart.timeFrom()) / 4);
+}
 
 QWidget* shownTooltip()
 {
@@ -98,10 +118,24 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, const QString& port)
          [] { messageBox(QStringLiteral("Versão"))->button(QMessageBox::Ok)->click(); }},
         {"Ler enabled",
          [&windows] { return !windows.port().isVisible() && windows.main().ui().ler->isEnabled(); },
-         [&windows] { clickLater(windows.main().ui().ler); }},
+         [&windows] {
+             windows.liveTools().startLog(logPath());
+             clickLater(windows.main().ui().ler);
+         }},
         {"the live readout", [&windows] { return windows.main().liveTimer()->isActive(); },
-         [&windows] { pictures::saveWindow(&windows.main(), QStringLiteral("principal")); },
+         [&windows] {
+             pictures::saveWindow(&windows.main(), QStringLiteral("principal"));
+             windows.main().menu().chart->trigger();
+         },
          2500ms},
+        {"the warm-up in the chart",
+         [&windows] {
+             return windows.liveTools().chart().isVisible() && module_time::sinceStart() > 100s;
+         },
+         [&windows] {
+             placeCursor(windows.liveTools().chart().chart());
+             pictures::saveWindow(&windows.liveTools().chart(), QStringLiteral("grafico"));
+         }},
         {"Programar enabled", [&windows] { return windows.main().ui().prog->isEnabled(); },
          [&windows] { clickLater(windows.main().ui().prog); }},
         {"the programming dialog", [&windows] { return windows.programming().isVisible(); },
@@ -122,11 +156,32 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, const QString& port)
                     !windows.progress().ui().mensagem2->isHidden();
          },
          [&windows] { pictures::saveWindow(&windows.progress(), QStringLiteral("progresso")); }},
+        {"the MAP learning in the chart", [] { return true; },
+         [&windows] {
+             placeCursor(windows.liveTools().chart().chart());
+             pictures::saveWindow(&windows.liveTools().chart(),
+                                  QStringLiteral("grafico-aprendizado"));
+         },
+         1500ms},
         {"the completion message",
          [] { return messageBox(QStringLiteral("Completada")) != nullptr; },
          [] { messageBox(QStringLiteral("Completada"))->button(QMessageBox::Ok)->click(); }},
         {"the programming dialog closing",
          [&windows] { return !windows.programming().isVisible(); },
-         [&windows] { windows.main().close(); }},
+         [&windows] {
+             windows.liveTools().stopLog();
+             windows.liveTools().chart().close();
+             ReplayWindow* replay = windows.liveTools().openReplay(logPath());
+             if (replay != nullptr)
+                 placeCursor(replay->chart());
+         },
+         2000ms},
+        {"the replay", [&windows] { return !windows.liveTools().replays().isEmpty(); },
+         [&windows] {
+             pictures::saveWindow(windows.liveTools().replays().front(),
+                                  QStringLiteral("registro"));
+             windows.main().close();
+         },
+         500ms},
     };
 }

@@ -1,10 +1,11 @@
 // zelvo-guide-shots DIR [--dark] [--screen NAME]: plays a user's walk through the tool connected
 // to a simulated module and saves its pictures into DIR: the user guide's (GuideWalk.h), or with
 // --screen the whole screen as the tool starts connected (ScreenWalk.h). --dark: the colours of a
-// dark desktop theme.
+// dark desktop theme. The module's time runs faster than the wall's (ModuleTime.h).
 
 #include "DarkTheme.h"
 #include "GuideWalk.h"
+#include "ModuleTime.h"
 #include "Pictures.h"
 #include "ScreenWalk.h"
 #include "Tour.h"
@@ -40,7 +41,8 @@ int main(int argc, char** argv)
         useDarkTheme();
 
     sim::SimulatorOptions options;
-    options.learning.map = 6s; // the prompts show in its middle third
+    options.clock = module_time::simulated;
+    options.learning.map = 30s; // the prompts show in its middle third
     sim::SimulatedDevice device(options);
     device.start();
     // As zelvo-sim does, so that the port list offers the simulator.
@@ -50,13 +52,13 @@ int main(int argc, char** argv)
     bool finished = false;
     {
         FrameLink link(makeSystemSerialPort());
-        ToolWindows windows(link);
+        ToolWindows windows(link, module_time::shown);
         windows.main().show();
         windows.main().activateWindow();
         const QString port = QString::fromStdString(device.portName());
         const Tour tour(parser.isSet(screen) ? screenWalk(windows, port, parser.value(screen))
                                              : guideWalk(windows, port),
-                        60s);
+                        180s);
         status = app.exec();
         finished = tour.finished();
     }
