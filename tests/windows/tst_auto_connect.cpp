@@ -1,12 +1,17 @@
-// Automatic connection: the question that lists the ports, the version query sent to each in
-// turn, connecting to the first that answers as OK would, busy ports left alone, one message when
-// none answers, and Cancelar.
+// Automatic connection: the menu action, the question that lists the ports, the version query
+// sent to each in turn, connecting to the first that answers as OK would, busy ports left alone,
+// one message when none answers, and Cancelar.
 
+#include "AnnouncedSimulator.h"
 #include "HolderProcess.h"
+#include "MainMenu.h"
 #include "ModalScript.h"
+#include "ScratchRuntimeDirectory.h"
 #include "WindowsTest.h"
 
+#include <QAction>
 #include <QProgressDialog>
+#include <QThreadPool>
 
 #include <deque>
 
@@ -53,9 +58,57 @@ BoxDriver::Response yesThenOk()
 class AutoConnectTest : public WindowsTest {
     Q_OBJECT
 
+    // Running, but without a tick inside the test.
+    void runningLiveReadout()
+    {
+        mainWindow().liveTimer()->setInterval(60'000);
+        mainWindow().liveTimer()->start();
+    }
+
+    std::optional<ScratchRuntimeDirectory> registry;
+
 private Q_SLOTS:
-    void init() { setUpWindows(); }
-    void cleanup() { tearDownWindows(); }
+    // A registry of the test's own: other simulators on the machine would be candidates too.
+    // The port window lists ports beside the GUI thread, which reads the environment.
+    void init()
+    {
+        registry.emplace();
+        setUpWindows();
+    }
+    void cleanup()
+    {
+        tearDownWindows();
+        QThreadPool::globalInstance()->waitForDone();
+        registry.reset();
+    }
+
+    // Arquivo > Conectar automaticamente: the live readout stops and the tool ends as after OK
+    // on the port that answered.
+    void menuActionConnectsAsOkWould()
+    {
+        const Announced announced(device().portName());
+        runningLiveReadout();
+        BoxDriver boxes(yesThenOk());
+        QCOMPARE(mainWindow().menu().autoConnect->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+        mainWindow().menu().autoConnect->trigger();
+        QVERIFY(boxes.seen.value(0).text.contains("    " + windows->port() + " ("));
+        QCOMPARE(describeBoxes(boxes.seen).mid(1), QStringList{"Versão: 2.7 [OK]"});
+        QVERIFY(!mainWindow().liveTimer()->isActive());
+        QVERIFY(main().ler->isEnabled() && main().prog->isEnabled() && !main().gravar->isEnabled());
+        QVERIFY(link().connected());
+    }
+
+    void noToTheQuestionKeepsTheLiveReadout()
+    {
+        const Announced announced(device().portName());
+        runningLiveReadout();
+        BoxDriver boxes(BoxDriver::press(QMessageBox::No));
+        mainWindow().menu().autoConnect->trigger();
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(mainWindow().liveTimer()->isActive());
+        QCOMPARE(device().receivedFrames().size(), 0u);
+        mainWindow().liveTimer()->stop();
+    }
 
     void questionListsThePortsAndNoChangesNothing()
     {

@@ -1,14 +1,12 @@
 // Start-up state, the port window's list, connecting through the port window or from the
 // command line, and leaving the program.
 
+#include "AnnouncedSimulator.h"
 #include "HolderProcess.h"
 #include "ModalScript.h"
 #include "OpenFailureDetail.h"
 #include "RefusingPort.h"
-#include "SimulatorRegistry.h"
 #include "WindowsTest.h"
-
-#include <stdexcept>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,19 +14,6 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-
-// A simulator's port as zelvo-sim announces it, for as long as this lives. One at a time: the
-// announcement is this process's.
-struct Announced {
-    explicit Announced(const std::string& port)
-    {
-        if (!simulator_ports::registerPort(port))
-            throw std::runtime_error("the simulator registry is unavailable");
-    }
-    ~Announced() { simulator_ports::unregisterPort(); }
-    Announced(const Announced&) = delete;
-    Announced& operator=(const Announced&) = delete;
-};
 
 QStringList itemsOf(const QComboBox* combo)
 {

@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "KnownAdapters.h"
+#include "PortList.h"
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
 #include "StatusLight.h"
@@ -58,6 +60,7 @@ void MainWindow::connectSignals()
     using shell::connectClick;
     using shell::connectHandler;
     connectHandler(ui_->config, &QToolButton::clicked, this, &MainWindow::configClick);
+    connectHandler(menu_.autoConnect, &QAction::triggered, this, &MainWindow::connectAutomatically);
     connectHandler(ui_->sair, &QToolButton::clicked, this, &MainWindow::sairClick);
     connectHandler(ui_->ler, &QToolButton::clicked, this, &MainWindow::lerClick);
     connectHandler(ui_->gravar, &QToolButton::clicked, this, &MainWindow::gravarClick);
@@ -85,6 +88,19 @@ void MainWindow::connectOnStart(const QString& port)
     portWindow_->pressOkOn(port);
     forgetConnection();
     takePortWindowOutcome();
+}
+
+void MainWindow::connectAutomatically()
+{
+    // Its exchanges are the only traffic while it runs.
+    const bool liveWasRunning = liveTimer_->isActive();
+    liveTimer_->stop();
+    if (portWindow_->connectAutomatically(autoConnectCandidates(availablePorts()))) {
+        forgetConnection();
+        takePortWindowOutcome();
+    } else if (liveWasRunning) {
+        liveTimer_->start();
+    }
 }
 
 void MainWindow::takePortWindowOutcome()

@@ -56,6 +56,9 @@ public:
     void configClick();
     // As Config. with OK pressed on port, without showing the port window.
     void connectOnStart(const QString& port);
+    // Arquivo > Conectar automaticamente: the live readout stopped, the port window tries the
+    // known USB-serial adapters and the simulators until one answers.
+    void connectAutomatically();
     void sairClick();
     void lerClick();
     void gravarClick();
