@@ -5,6 +5,7 @@
 
 #include "LiveChartWindow.h"
 #include "LiveTools.h"
+#include "MainMenu.h"
 #include "MainWindow.h"
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolTip>
 
 using namespace std::chrono_literals;
@@ -180,8 +182,22 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, const QString& port)
          [&windows] {
              pictures::saveWindow(windows.liveTools().replays().front(),
                                   QStringLiteral("registro"));
-             windows.main().close();
+             QTimer::singleShot(0, windows.main().menu().autoConnect, &QAction::trigger);
          },
          500ms},
+        {"the question of automatic connection",
+         [] { return messageBox(QStringLiteral("Conectar automaticamente")) != nullptr; },
+         [] {
+             QMessageBox* box = messageBox(QStringLiteral("Conectar automaticamente"));
+             pictures::saveWindow(box, QStringLiteral("conectar-automaticamente"));
+             box->button(QMessageBox::Yes)->click();
+         },
+         300ms},
+        {"the version message of automatic connection",
+         [] { return messageBox(QStringLiteral("Versão")) != nullptr; },
+         [&windows] {
+             messageBox(QStringLiteral("Versão"))->button(QMessageBox::Ok)->click();
+             windows.main().close();
+         }},
     };
 }
