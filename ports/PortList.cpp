@@ -1,11 +1,11 @@
 #include "PortList.h"
 
+#include "NaturalOrder.h"
 #include "SimulatorRegistry.h"
 
 #include <QSerialPortInfo>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -16,18 +16,6 @@ QString relativeToDev(const QString& path)
     return path.startsWith(dev) ? path.mid(dev.size()) : path;
 }
 
-// "ttyUSB2" before "ttyUSB10": the enumeration's own order changes from boot to boot.
-bool naturalLess(const QString& a, const QString& b)
-{
-    const auto split = [](const QString& name) {
-        qsizetype digits = name.size();
-        while (digits > 0 && name.at(digits - 1).isDigit())
-            --digits;
-        return std::pair{name.left(digits), name.mid(digits).toULongLong()};
-    };
-    return split(a) < split(b);
-}
-
 } // namespace
 
 QStringList hardwarePorts()
@@ -35,7 +23,10 @@ QStringList hardwarePorts()
     QStringList ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         ports << relativeToDev(info.systemLocation());
-    std::sort(ports.begin(), ports.end(), naturalLess);
+    // The enumeration's own order changes from boot to boot.
+    std::sort(ports.begin(), ports.end(), [](const QString& a, const QString& b) {
+        return naturalLess(a.toStdString(), b.toStdString());
+    });
     return ports;
 }
 
