@@ -1,7 +1,6 @@
 #include "PortList.h"
 
 #include "NaturalOrder.h"
-#include "SimulatorRegistry.h"
 
 #include <QSerialPortInfo>
 
@@ -27,14 +26,6 @@ QStringList hardwarePorts()
     std::sort(ports.begin(), ports.end(), [](const QString& a, const QString& b) {
         return naturalLess(a.toStdString(), b.toStdString());
     });
-    return ports;
-}
-
-QStringList simulatorPorts()
-{
-    QStringList ports;
-    for (const std::string& simulated : simulator_ports::registeredPorts())
-        ports << QString::fromStdString(simulated);
     return ports;
 }
 

@@ -1,15 +1,22 @@
 # Sourced by the scripts that run Windows programs under Wine: a fresh Wine prefix in a scratch
 # folder, whose COM ports lead to pseudo-terminals of this machine, and the simulator behind one.
-#   lab_start SIM        makes the folder and the prefix and starts, with SIM as the simulator:
+#   lab_start            installs what is missing, builds the simulator and the link probe
+#                        for Linux and the core for Windows (scripts/build-windows-core.sh),
+#                        makes the folder and the prefix and starts, its COM ports being:
 #                        COM5, the simulator's port (the link $LAB/com5 follows it);
 #                        COM6 and COM7, the two ends of a null-modem pair (socat);
 #                        COM8, mapped to a device that does not exist.
+#   lab_probe linux|wine COUNT
+#                        the link probe, on Linux or under Wine, on the simulator's port.
+#   lab_pull_cable linux|wine
+#                        40 settings reads through the probe, during which the simulator
+#                        hangs up after the first one; prints their outcomes and times, and
+#                        brings the simulator back, COM5 following it.
 #   lab_sim COMMAND      types COMMAND to the simulator and waits for its answer, which it
 #                        prints; after "back" COM5 follows the simulator to its new port.
-#   lab_sim_port         the simulator's port, as a Linux program opens it ("pts/3").
 #   lab_stop             ends all of it; lab_start sets it as the EXIT trap.
 # Wine sees the environment: WINEPREFIX, WINEDEBUG and WINEDLLOVERRIDES are exported, and
-# WINE names the wine64 program.
+# WINE names the wine64 program. LAB_WINDOWS is the Windows build.
 
 WINE=$(command -v wine64 || echo /usr/lib/wine/wine64)
 WINESERVER=$(dirname "$WINE")/wineserver
@@ -48,11 +55,31 @@ lab_sim() {
     echo "$answer"
 }
 
-lab_sim_port() {
-    echo "$lab_port"
+lab_probe() {
+    case $1 in
+    linux) "$LAB_NATIVE/tools/link-probe/zelvo-link-probe" "$lab_port" "$2" ;;
+    wine) "$WINE" "$LAB_WINDOWS/tools/link-probe/zelvo-link-probe.exe" COM5 "$2" ;;
+    esac
+}
+
+lab_pull_cable() {
+    local out=$LAB/$1.pulled
+    lab_probe "$1" 40 >"$out" &
+    local probe=$!
+    while [ ! -s "$out" ] && kill -0 "$probe" 2>/dev/null; do sleep 0.05; done
+    lab_sim hangup >/dev/null
+    wait "$probe" || true # a probe that could not open says so in its output
+    lab_sim back >/dev/null
+    cat "$out"
 }
 
 lab_start() {
+    bash scripts/deps.sh wine64 socat
+    ZELVO_BUILD_TARGETS="zelvo-sim zelvo-link-probe" bash scripts/build.sh
+    bash scripts/build-windows-core.sh
+    LAB_NATIVE=${ZELVO_BUILD_DIR:-build}
+    LAB_WINDOWS=${ZELVO_WINDOWS_CORE_DIR:-build-windows-core}/core
+
     LAB=$(mktemp -d /tmp/zelvo-wine-lab.XXXXXX)
     export WINEPREFIX=$LAB/prefix
     trap lab_stop EXIT
@@ -63,16 +90,18 @@ lab_start() {
     mkfifo "$LAB/sim.in"
     exec {lab_sim_in}<>"$LAB/sim.in"
     # A runtime folder of its own, so the tools of the developer's session do not list it.
-    XDG_RUNTIME_DIR=$LAB "$1" <"$LAB/sim.in" >"$LAB/sim.out" 2>"$LAB/sim.err" &
+    XDG_RUNTIME_DIR=$LAB "$LAB_NATIVE/sim/zelvo-sim" <"$LAB/sim.in" >"$LAB/sim.out" 2>"$LAB/sim.err" &
     lab_pids+=($!)
     lab_follow_sim "$(lab_await_sim_line 0)"
     lab_await_sim_line 1 >/dev/null # its list of commands
 
     local port
     for port in 5 6 7; do
-        "$WINE" reg add 'HKLM\Software\Wine\Ports' /v "COM$port" /d "$LAB/com$port" /f >/dev/null
+        "$WINE" reg add 'HKLM\Software\Wine\Ports' /v "COM$port" /d "$LAB/com$port" /f \
+            >>"$LAB/wine.log" 2>&1
     done
-    "$WINE" reg add 'HKLM\Software\Wine\Ports' /v COM8 /d "$LAB/no-such-device" /f >/dev/null
+    "$WINE" reg add 'HKLM\Software\Wine\Ports' /v COM8 /d "$LAB/no-such-device" /f \
+        >>"$LAB/wine.log" 2>&1
     # Wine maps its COM ports when it starts: start it again, and keep it running.
     "$WINESERVER" -k
     "$WINESERVER" -p >"$LAB/wineserver.log" 2>&1
