@@ -28,7 +28,7 @@ for system in linux wine; do
     figures+=(
         "${system}_settings_read_over_floor: $(ratio "$read_ms" "$floor")x (target <= 1.05x; ${read_ms} ms)"
         "${system}_silent_read_over_worst_case: $(ratio "$silent_ms" "$worst")x (target <= 1x; ${silent_ms} ms)"
-        "${system}_pulled_cable_found_after: ${gone_ms:-never} ms (target <= $((2 * worst)) ms)"
+        "${system}_pulled_cable_exchange: ${gone_ms:-never} ms (target <= $worst ms)"
     )
 done
 echo
