@@ -3,6 +3,7 @@
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
 #include "StatusLight.h"
+#include "StatusLine.h"
 #include "WindowForms.h"
 
 #include "SettingsBlock.h"
@@ -13,11 +14,15 @@
 #include "GuardedConnect.h"
 #include "Timer.h"
 
-MainWindow::MainWindow(FrameLink& link, QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), link_(link)
+#include <QApplication>
+#include <QMenuBar>
+
+MainWindow::MainWindow(FrameLink& link, LiveValueFeed& feed, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), link_(link), feed_(feed)
 {
     ui_->setupUi(this);
     finishSetup(this);
+    addBars();
     focus_ = new shell::FocusTracker(this);
     liveTimer_ = shell::makeTimer(this, &MainWindow::pollLiveValues);
     connectSignals();
@@ -30,6 +35,22 @@ void MainWindow::useDialogs(PortWindow& port, ProgrammingDialog& programming)
 {
     portWindow_ = &port;
     programmingDialog_ = &programming;
+}
+
+void MainWindow::addBars()
+{
+    // The form's fixed size is the client area's, which stays as designed.
+    const QSize client = size();
+    ui_->client->setFixedSize(client);
+    menu_ = buildMainMenu(*this);
+    statusLine_ = new StatusLine(this);
+    setStatusBar(statusLine_);
+    // The desktop's plain font, as menus have, rather than the window's bold one; its face is
+    // loaded at start-up anyway, where a bold face would cost the first paint one more.
+    menuBar()->setFont(QApplication::font(menuBar()));
+    statusLine_->setFont(QApplication::font(statusLine_));
+    setFixedSize(client.width(), client.height() + menuBar()->sizeHint().height() +
+                                     statusLine_->sizeHint().height());
 }
 
 void MainWindow::connectSignals()

@@ -2,6 +2,7 @@
 
 #include "FieldOrigin.h"
 #include "LiveDataMap.h"
+#include "MainMenu.h"
 #include "SettingsBlock.h"
 #include "SettingsCodec.h"
 
@@ -13,10 +14,12 @@
 #include <memory>
 
 class FrameLink;
+class LiveValueFeed;
 class PortWindow;
 class ProgrammingDialog;
 class QLineEdit;
 class QTimer;
+class StatusLine;
 
 namespace Ui {
 class MainWindow;
@@ -26,16 +29,19 @@ class FocusTracker;
 }
 
 // The main window: the settings fields, the live values and the operation buttons. Config.
-// and Programar open the port window and the programming dialog.
+// and Programar open the port window and the programming dialog. Every live read it makes is
+// reported to feed. The menu bar and the status line sit above and below the client area.
 class MainWindow : public QMainWindow {
 public:
-    explicit MainWindow(FrameLink& link, QWidget* parent = nullptr);
+    MainWindow(FrameLink& link, LiveValueFeed& feed, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The dialogs that Config. and Programar open; set once, before the window is shown.
     void useDialogs(PortWindow& port, ProgrammingDialog& programming);
 
     Ui::MainWindow& ui() { return *ui_; }
+    const MainMenu& menu() const { return menu_; }
+    StatusLine& statusLine() { return *statusLine_; }
     QTimer* liveTimer() const { return liveTimer_; }
     const SettingsBytes& settingsBlock() const { return settingsBlock_; }
     std::uint8_t featureFlags() const { return featureFlags_; }
@@ -63,6 +69,8 @@ public:
 
 private:
     void connectSignals();
+    // The menu bar and the status line, the window grown by their heights.
+    void addBars();
     void connectEntryChecks();
     // Runs the exit check of field; false when it rejected the text and restored the old one.
     bool checkEntry(SettingField field);
@@ -87,6 +95,9 @@ private:
 
     std::unique_ptr<Ui::MainWindow> ui_;
     FrameLink& link_;
+    LiveValueFeed& feed_;
+    MainMenu menu_{};
+    StatusLine* statusLine_ = nullptr;
     PortWindow* portWindow_ = nullptr;
     ProgrammingDialog* programmingDialog_ = nullptr;
     shell::FocusTracker* focus_ = nullptr;

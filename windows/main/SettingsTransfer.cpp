@@ -1,6 +1,7 @@
 // Ler and Gravar: the settings block moved whole between the device and the window.
 
 #include "FrameLink.h"
+#include "LiveValueFeed.h"
 #include "MainWindow.h"
 #include "SettingFields.h"
 #include "StatusLight.h"
@@ -63,9 +64,12 @@ void MainWindow::lerClick()
     }
 
     if (!link_.exchangeFrame(ReadRam, exchange::LiveWindowSensors, exchange::LiveWindowCount,
-                             liveBuffer_))
+                             liveBuffer_)) {
+        feed_.reportLoss();
         return;
+    }
     showSensors(readSensors(LiveWindow::At72, liveBuffer_));
+    feed_.reportRead(LiveWindow::At72, liveBuffer_);
     liveTimer_->start();
     ui_->sync->setColor(StatusLight::Color::Lime);
 }

@@ -1,0 +1,44 @@
+#include "MainMenu.h"
+
+#include "GuardedConnect.h"
+#include "MessageBox.h"
+
+#include <QMainWindow>
+#include <QMenuBar>
+
+namespace {
+
+void showAbout()
+{
+    shell::showMessage(QStringLiteral("Dorvane - Zelvo Programável v %1\n\n"
+                                      "Licença: GNU General Public License, versão 3 ou "
+                                      "posterior (GPL-3.0-or-later).\n"
+                                      "Este programa vem sem nenhuma garantia.")
+                           .arg(QStringLiteral(ZELVO_VERSION)),
+                       QStringLiteral("Sobre"));
+}
+
+} // namespace
+
+MainMenu buildMainMenu(QMainWindow& window)
+{
+    MainMenu menu{};
+    QMenuBar* bar = window.menuBar();
+    menu.file = bar->addMenu(QStringLiteral("&Arquivo"));
+    menu.logValues = menu.file->addAction(QStringLiteral("&Registrar valores…"));
+    menu.logValues->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    menu.logValues->setCheckable(true);
+    menu.openLog = menu.file->addAction(QStringLiteral("&Abrir registro…"));
+    menu.file->addSeparator();
+    menu.quit = menu.file->addAction(QStringLiteral("&Sair"));
+    shell::connectHandler(menu.quit, &QAction::triggered, &window, [&window] { window.close(); });
+
+    menu.view = bar->addMenu(QStringLiteral("E&xibir"));
+    menu.chart = menu.view->addAction(QStringLiteral("&Gráfico"));
+    menu.chart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+
+    menu.help = bar->addMenu(QStringLiteral("A&juda"));
+    menu.about = menu.help->addAction(QStringLiteral("&Sobre"));
+    shell::connectHandler(menu.about, &QAction::triggered, &window, showAbout);
+    return menu;
+}
