@@ -25,9 +25,11 @@ for system in linux wine; do
     silent_ms=$(times "$system" 2 | tail -n 1)
     lab_sim ok >/dev/null
     gone_ms=$(lab_pull_cable "$system" | awk '$1 == "gone" { print $2 }')
+    read_ratio=$(ratio "$read_ms" "$floor")
+    silent_ratio=$(ratio "$silent_ms" "$worst")
     figures+=(
-        "${system}_settings_read_over_floor: $(ratio "$read_ms" "$floor")x (target <= 1.05x; ${read_ms} ms)"
-        "${system}_silent_read_over_worst_case: $(ratio "$silent_ms" "$worst")x (target <= 1x; ${silent_ms} ms)"
+        "${system}_settings_read_over_floor: ${read_ratio}x (target <= 1.05x; ${read_ms} ms)"
+        "${system}_silent_read_over_worst_case: ${silent_ratio}x (target <= 1x; ${silent_ms} ms)"
         "${system}_pulled_cable_exchange: ${gone_ms:-never} ms (target <= $worst ms)"
     )
 done

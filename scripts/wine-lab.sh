@@ -90,7 +90,8 @@ lab_start() {
     mkfifo "$LAB/sim.in"
     exec {lab_sim_in}<>"$LAB/sim.in"
     # A runtime folder of its own, so the tools of the developer's session do not list it.
-    XDG_RUNTIME_DIR=$LAB "$LAB_NATIVE/sim/zelvo-sim" <"$LAB/sim.in" >"$LAB/sim.out" 2>"$LAB/sim.err" &
+    XDG_RUNTIME_DIR=$LAB "$LAB_NATIVE/sim/zelvo-sim" <"$LAB/sim.in" >"$LAB/sim.out" \
+        2>"$LAB/sim.err" &
     lab_pids+=($!)
     lab_follow_sim "$(lab_await_sim_line 0)"
     lab_await_sim_line 1 >/dev/null # its list of commands
