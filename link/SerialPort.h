@@ -19,10 +19,12 @@ public:
     virtual ~SerialPort() = default;
 
     // Opens the port named name exclusively and applies the line settings, saving the
-    // previous ones. A bare name is a node under /dev ("ttyUSB0", "pts/3"); an absolute path
-    // is taken as it is. Returns false, touching nothing, when the name is no serial port (a
-    // terminal that is none, such as tty, console, ptmx or a virtual console, included), the
-    // port is held by another opener, or it cannot be opened. Must not be open.
+    // previous ones. On POSIX systems a bare name is a node under /dev ("ttyUSB0", "pts/3")
+    // and an absolute path is taken as it is; on Windows a name is a device ("COM5", also
+    // as "\\.\COM5"). Returns false, touching nothing, when the name is no serial port (a
+    // terminal that is none, such as tty, console, ptmx or a virtual console, or a device
+    // such as NUL or CON, included), the port is held by another opener, or it cannot be
+    // opened. Must not be open.
     virtual bool open(std::string_view name) = 0;
 
     // Restores the saved line settings and closes. Does nothing when not open.

@@ -2,8 +2,9 @@
 
 #include <QStringList>
 
-// The serial ports to offer, as names relative to /dev ("ttyUSB0", "pts/3"): first the
-// machine's serial hardware in natural order, then the ports of running simulators.
+// The serial ports to offer, as names relative to /dev ("ttyUSB0", "pts/3"), or COM names on
+// Windows: first the machine's serial hardware in natural order, then the ports of running
+// simulators.
 QStringList availablePorts();
 
 // The two halves of that list. Listing the hardware opens device nodes and can take tens of
