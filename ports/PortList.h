@@ -5,9 +5,10 @@
 #include <QList>
 #include <QString>
 
-// The serial ports to offer: first the machine's serial hardware in natural order ("ttyS2"
-// before "ttyS10"), then the ports of running simulators. Listing the hardware opens device
-// nodes and can take tens of milliseconds: call it beside the GUI thread.
+// The serial ports to offer, as names relative to /dev ("ttyUSB0", "pts/3"), or COM names on
+// Windows: first the machine's serial hardware in natural order ("ttyS2" before "ttyS10"), then
+// the ports of running simulators. Listing the hardware opens device nodes and can take tens of
+// milliseconds: call it beside the GUI thread.
 QList<PortEntry> availablePorts();
 
 // The two halves of that list.
