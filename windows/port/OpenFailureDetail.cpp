@@ -1,7 +1,11 @@
 #include "OpenFailureDetail.h"
 
+#include <QtGlobal>
+
+#ifndef Q_OS_WIN
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -77,7 +81,11 @@ QString silentPortDetail(const QString& port)
 
 QString loginName()
 {
+#ifdef Q_OS_WIN
+    return qEnvironmentVariable("USERNAME");
+#else
     if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_name != nullptr)
         return QString::fromLocal8Bit(entry->pw_name);
     return qEnvironmentVariable("USER", QStringLiteral("$USER"));
+#endif
 }
