@@ -147,24 +147,60 @@ bool holdsDevice(int descriptors, const char* name, dev_t device)
            target.st_rdev == device;
 }
 
+// The index of a pseudo-terminal slave ("pts/N"), or -1 for any other device.
+long ptyIndex(dev_t device)
+{
+    constexpr unsigned FirstSlaveMajor = 136; // UNIX98 slaves: majors 136 to 143
+    constexpr unsigned SlaveMajors = 8;
+    const unsigned deviceMajor = major(device);
+    if (deviceMajor < FirstSlaveMajor || deviceMajor >= FirstSlaveMajor + SlaveMajors)
+        return -1;
+    return static_cast<long>((deviceMajor - FirstSlaveMajor) * 256 + minor(device));
+}
+
+// The descriptor is the master side of pseudo-terminal index: its fdinfo names the index.
+bool holdsMaster(const std::string& process, const char* descriptor, long index)
+{
+    std::FILE* info = std::fopen((process + "/fdinfo/" + descriptor).c_str(), "re");
+    if (info == nullptr)
+        return false;
+    bool master = false;
+    char line[128];
+    long found = -1;
+    while (!master && std::fgets(line, sizeof line, info))
+        master = std::sscanf(line, "tty-index: %ld", &found) == 1 && found == index;
+    std::fclose(info);
+    return master;
+}
+
+// A process that holds the master side of the pseudo-terminal is the other end of the line (a
+// simulator, socat), whose own hold of the slave competes with nobody.
 std::optional<PortHolder> descriptorHolder(dev_t device, std::span<const pid_t> ignored)
 {
     const Directory processes = openDirectory("/proc");
     if (!processes)
         return std::nullopt;
+    const long index = ptyIndex(device);
     while (const dirent* process = readdir(processes.get())) {
         const std::optional<pid_t> pid = pidOf(process->d_name);
         if (!pid || ignoredPid(*pid, ignored))
             continue;
-        const std::string fdPath = "/proc/" + std::string(process->d_name) + "/fd";
+        const std::string processPath = "/proc/" + std::string(process->d_name);
+        const std::string fdPath = processPath + "/fd";
         const Directory descriptors = openDirectory(fdPath.c_str()); // fails for others' processes
         if (!descriptors)
             continue;
+        bool holds = false;
+        bool otherEnd = false;
         while (const dirent* descriptor = readdir(descriptors.get())) {
-            if (descriptor->d_name[0] != '.' &&
-                holdsDevice(dirfd(descriptors.get()), descriptor->d_name, device))
-                return holder(*pid);
+            if (descriptor->d_name[0] == '.')
+                continue;
+            holds = holds || holdsDevice(dirfd(descriptors.get()), descriptor->d_name, device);
+            otherEnd =
+                otherEnd || (index >= 0 && holdsMaster(processPath, descriptor->d_name, index));
         }
+        if (holds && !otherEnd)
+            return holder(*pid);
     }
     return std::nullopt;
 }

@@ -18,10 +18,11 @@ inline constexpr const char* UucpLockDirectories[] = {"/run/lock", "/var/lock"};
 
 // The holder of the terminal device at path (a symbolic link is followed), if one can be seen: a
 // flock on the node, a lock file LCK..<name> in lockDirectories of a process still running, or a
-// descriptor of the device open in a process whose descriptors we may read. Processes in
-// ignored (ours; simulators, which keep their own end open) do not count. An ordinary user cannot
-// see the descriptors of other users' and of root's programs (ModemManager): a port they hold
-// without a lock is not found here.
+// descriptor of the device open in a process whose descriptors we may read, unless that process
+// also holds the pseudo-terminal's master side, being the other end of the line. Processes in
+// ignored (ours; registered simulators, which keep their own end open) do not count. An ordinary
+// user cannot see the descriptors of other users' and of root's programs (ModemManager): a port
+// they hold without a lock is not found here.
 std::optional<PortHolder>
 findPortHolder(const std::string& path, std::span<const pid_t> ignored,
                std::span<const char* const> lockDirectories = UucpLockDirectories);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
@@ -57,13 +58,6 @@ TEST_F(PortHolders, FreePortHasNone)
     EXPECT_FALSE(holderOf());
 }
 
-TEST_F(PortHolders, OurOwnDescriptorCountsUnlessIgnored)
-{
-    const std::optional<PortHolder> found = holderOf({});
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->pid, getpid());
-}
-
 TEST_F(PortHolders, ProgramWithThePortOpen)
 {
     const HolderProcess sleeper(pty.slavePath());
@@ -87,6 +81,32 @@ TEST_F(PortHolders, IgnoredProcessesDoNotCount)
     const HolderProcess simulator(pty.slavePath());
     const pid_t ignored[] = {getpid(), simulator.pid()};
     EXPECT_FALSE(holderOf(ignored));
+}
+
+// A process with both ends of a pseudo-terminal, as a simulator or socat has, is the line's other
+// end; the same process without the master side is a program holding the port.
+TEST_F(PortHolders, OtherEndOfTheLineIsNoHolder)
+{
+    for (const bool keepsMaster : {true, false}) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            if (!keepsMaster)
+                pty.closeMaster();
+            ::write(ready[1], "x", 1);
+            pause();
+            _exit(0);
+        }
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        const std::optional<PortHolder> found = holderOf();
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        EXPECT_EQ(found ? found->pid : 0, keepsMaster ? 0 : child);
+    }
 }
 
 // Lock files name the port in several ways; binary and ASCII pids; a dead owner's file is stale.
