@@ -88,22 +88,47 @@ CommTimeouts fromComm(const COMMTIMEOUTS& t)
             t.WriteTotalTimeoutMultiplier, t.WriteTotalTimeoutConstant};
 }
 
+OpenOutcome refused(DWORD error)
+{
+    OpenOutcome outcome = OpenOutcome::failed(OpenOutcome::Cause::Refused);
+    outcome.systemError = static_cast<int>(error);
+    return outcome;
+}
+
+// The system says no more than this; it names no holder.
+OpenOutcome openError(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DEV_NOT_EXIST:
+        return OpenOutcome::failed(OpenOutcome::Cause::NoSuchPort);
+    case ERROR_ACCESS_DENIED: // the port is open elsewhere: share mode 0 on both sides
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_BUSY:
+        return OpenOutcome::failed(OpenOutcome::Cause::Busy);
+    default:
+        return refused(error);
+    }
+}
+
 class Win32SerialPort final : public SerialPort {
 public:
     ~Win32SerialPort() override { close(); }
 
-    bool open(std::string_view name) override
+    OpenOutcome open(std::string_view name) override
     {
+        using Cause = OpenOutcome::Cause;
         if (isOpen())
-            return false;
+            return refused(ERROR_BUSY);
         std::wstring path;
         if (!devicePath(name, path))
-            return false;
+            return OpenOutcome::failed(name.empty() ? Cause::NoSuchPort : Cause::NotSerial);
         // Share mode 0: no other program opens the port while we hold it.
         const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                           OPEN_EXISTING, 0, nullptr);
         if (handle == INVALID_HANDLE_VALUE)
-            return false;
+            return openError(GetLastError());
         // NUL and the console are character devices too, but keep no line state.
         DCB saved{};
         saved.DCBlength = sizeof saved;
@@ -113,13 +138,13 @@ public:
         DCB line = threeWireLine(saved);
         if (!serial || !SetCommState(handle, &line)) {
             CloseHandle(handle);
-            return false;
+            return OpenOutcome::failed(Cause::NotSerial);
         }
         handle_ = handle;
         savedLine_ = saved;
         savedTimeouts_ = savedTimeouts;
         gone_ = false;
-        return true;
+        return {};
     }
 
     void close() override

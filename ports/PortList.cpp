@@ -1,14 +1,20 @@
 #include "PortList.h"
 
-QStringList mergePorts(QStringList hardware, const QStringList& simulators)
+#include <algorithm>
+
+QList<PortEntry> mergePorts(QList<PortEntry> hardware, const QList<PortEntry>& simulators)
 {
-    for (const QString& simulated : simulators)
-        if (!hardware.contains(simulated))
+    for (const PortEntry& simulated : simulators) {
+        const bool listed =
+            std::any_of(hardware.cbegin(), hardware.cend(),
+                        [&](const PortEntry& p) { return p.name == simulated.name; });
+        if (!listed)
             hardware << simulated;
+    }
     return hardware;
 }
 
-QStringList availablePorts()
+QList<PortEntry> availablePorts()
 {
     return mergePorts(hardwarePorts(), simulatorPorts());
 }

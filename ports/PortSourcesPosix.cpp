@@ -1,5 +1,6 @@
 // Where the ports come from on POSIX systems: Qt's serial-port enumeration for the hardware,
-// and the ports that the simulators running on this machine announce.
+// with what it knows of the device behind each port, and the ports that the simulators running
+// on this machine announce.
 
 #include "PortList.h"
 
@@ -19,24 +20,43 @@ QString relativeToDev(const QString& path)
     return path.startsWith(dev) ? path.mid(dev.size()) : path;
 }
 
+PortEntry hardwareEntry(const QSerialPortInfo& info)
+{
+    PortEntry entry;
+    entry.name = relativeToDev(info.systemLocation());
+    entry.maker = info.manufacturer();
+    entry.product = info.description();
+    entry.serialNumber = info.serialNumber();
+    if (info.hasVendorIdentifier()) {
+        entry.kind = PortEntry::Kind::UsbAdapter;
+        entry.vendorId = info.vendorIdentifier();
+        entry.productId = info.productIdentifier();
+    }
+    return entry;
+}
+
 } // namespace
 
-QStringList hardwarePorts()
+QList<PortEntry> hardwarePorts()
 {
-    QStringList ports;
+    QList<PortEntry> ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        ports << relativeToDev(info.systemLocation());
+        ports << hardwareEntry(info);
     // The enumeration's own order changes from boot to boot.
-    std::sort(ports.begin(), ports.end(), [](const QString& a, const QString& b) {
-        return naturalLess(a.toStdString(), b.toStdString());
+    std::sort(ports.begin(), ports.end(), [](const PortEntry& a, const PortEntry& b) {
+        return naturalLess(a.name.toStdString(), b.name.toStdString());
     });
     return ports;
 }
 
-QStringList simulatorPorts()
+QList<PortEntry> simulatorPorts()
 {
-    QStringList ports;
-    for (const std::string& simulated : simulator_ports::registeredPorts())
-        ports << QString::fromStdString(simulated);
+    QList<PortEntry> ports;
+    for (const std::string& simulated : simulator_ports::registeredPorts()) {
+        PortEntry entry;
+        entry.name = QString::fromStdString(simulated);
+        entry.kind = PortEntry::Kind::Simulator;
+        ports << entry;
+    }
     return ports;
 }

@@ -25,6 +25,9 @@ MainMenu buildMainMenu(QMainWindow& window)
     MainMenu menu{};
     QMenuBar* bar = window.menuBar();
     menu.file = bar->addMenu(QStringLiteral("&Arquivo"));
+    menu.autoConnect = menu.file->addAction(QStringLiteral("&Conectar automaticamente"));
+    menu.autoConnect->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    menu.file->addSeparator();
     menu.logValues = menu.file->addAction(QStringLiteral("&Registrar valores…"));
     menu.logValues->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     menu.logValues->setCheckable(true);

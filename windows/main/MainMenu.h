@@ -7,14 +7,15 @@ class QMenu;
 // The main window's menu bar. Its mnemonics (Alt+A, Alt+X, Alt+J) keep clear of the window's
 // buttons (Alt+C, P, L, G, S). Actions for settings files go into `file` above `quit`.
 struct MainMenu {
-    QMenu* file;        // &Arquivo
-    QAction* logValues; // Registrar valores…, Ctrl+R; checked while a log records
-    QAction* openLog;   // Abrir registro…
-    QAction* quit;      // Sair, last
-    QMenu* view;        // E&xibir
-    QAction* chart;     // Gráfico, Ctrl+G
-    QMenu* help;        // A&juda
-    QAction* about;     // Sobre
+    QMenu* file;          // &Arquivo
+    QAction* autoConnect; // Conectar automaticamente, Ctrl+K; first
+    QAction* logValues;   // Registrar valores…, Ctrl+R; checked while a log records
+    QAction* openLog;     // Abrir registro…
+    QAction* quit;        // Sair, last
+    QMenu* view;          // E&xibir
+    QAction* chart;       // Gráfico, Ctrl+G
+    QMenu* help;          // A&juda
+    QAction* about;       // Sobre
 };
 
 // Builds the menu bar of window. Sair closes the window and Sobre shows the About box; the
