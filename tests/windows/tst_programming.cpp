@@ -53,6 +53,29 @@ class ProgrammingTest : public ProgrammingDriver {
 
     std::size_t framesBefore = 0;
 
+    // Presses Programar, confirms operation at share and, once boxes has answered count boxes
+    // with the dialog modal again, presses its Cancel. True when the script ran through and the
+    // dialog was still open at that point.
+    bool dialogStaysOpenAfterBoxes(int operation, int share, const BoxDriver& boxes,
+                                   qsizetype count)
+    {
+        bool openAfterTheError = false;
+        const ModalScript script({
+            {[this] { return dialogOpen(); },
+             [operation, share, this] { pickAndConfirm(operation, share); }},
+            {[&] {
+                 return boxes.seen.size() == count &&
+                        QApplication::activeModalWidget() == &programmingDialog();
+             },
+             [&] {
+                 openAfterTheError = programmingDialog().isVisible();
+                 programmingDialog().ui().button_Cancel->click();
+             }},
+        });
+        main().prog->click();
+        return script.finished() && openAfterTheError;
+    }
+
     // Presses Programar and runs act once the dialog is open; act ends the dialog.
     void inDialog(std::function<void()> act)
     {
@@ -291,23 +314,7 @@ private Q_SLOTS:
         readSettings();
         main().limite_corr->setText(QStringLiteral("abc"));
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
-        bool openAfterTheError = false;
-        const ModalScript script({
-            {[this] { return dialogOpen(); }, [operation, this] { pickAndConfirm(operation); }},
-            {[&] {
-                 return boxes.seen.size() == 1 &&
-                        QApplication::activeModalWidget() == &programmingDialog();
-             },
-             [&] {
-                 openAfterTheError = programmingDialog().isVisible();
-                 programmingDialog().ui().button_Cancel->click();
-             }},
-        });
-
-        main().prog->click();
-
-        QVERIFY(script.finished());
-        QVERIFY(openAfterTheError);
+        QVERIFY(dialogStaysOpenAfterBoxes(operation, 0, boxes, 1));
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, QStringLiteral("'abc' não é um número válido."));
         QCOMPARE(boxes.seen[0].caption, QCoreApplication::applicationName());
@@ -321,23 +328,7 @@ private Q_SLOTS:
         readSettings();
         main().limite_corr->setText(QStringLiteral("1e30"));
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
-        bool openAfterTheError = false;
-        const ModalScript script({
-            {[this] { return dialogOpen(); }, [this] { pickAndConfirm(Mixture, 4); }},
-            {[&] {
-                 return boxes.seen.size() == 2 &&
-                        QApplication::activeModalWidget() == &programmingDialog();
-             },
-             [&] {
-                 openAfterTheError = programmingDialog().isVisible();
-                 programmingDialog().ui().button_Cancel->click();
-             }},
-        });
-
-        main().prog->click();
-
-        QVERIFY(script.finished());
-        QVERIFY(openAfterTheError);
+        QVERIFY(dialogStaysOpenAfterBoxes(Mixture, 4, boxes, 2));
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(describeBoxes(boxes.seen).first(), Confirmation);
         QVERIFY2(boxes.seen[1].text.endsWith(QStringLiteral("' não é um valor inteiro válido.")),

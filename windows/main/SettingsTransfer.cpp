@@ -41,8 +41,8 @@ void MainWindow::lerClick()
 
         // The switches' handlers run on every change of state and once more here, so the
         // enabled states follow the boxes even when a state did not change.
-        featureFlags_ = settingsBlock_[settings::FeatureByte];
         const std::uint8_t features = settingsBlock_[settings::FeatureByte];
+        featureFlags_ = features;
         ui_->sonda_en->setChecked(features & feature::SlowLambda);
         sonda_enClick();
         showLearnt(features);
