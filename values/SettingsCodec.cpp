@@ -122,6 +122,14 @@ std::optional<double> parseSettingText(SettingField field, const QString& text, 
     return parseReal(text, decimalPoint);
 }
 
+std::uint16_t storedCount(SettingField field, const SettingsBytes& block)
+{
+    const FieldLayout layout = layoutOf(field);
+    if (isTwoBytes(layout.encoding))
+        return littleEndianWord(block, layout.offset);
+    return block[layout.offset];
+}
+
 bool writeSetting(SettingField field, double value, SettingsBytes& block)
 {
     const FieldLayout layout = layoutOf(field);

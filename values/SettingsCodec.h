@@ -45,6 +45,9 @@ QString readSetting(SettingField field, const SettingsBytes& block, QChar decima
 // a real number. nullopt when the text does not convert.
 std::optional<double> parseSettingText(SettingField field, const QString& text, QChar decimalPoint);
 
+// The count the field stores: its byte, or its two bytes as a little-endian word.
+std::uint16_t storedCount(SettingField field, const SettingsBytes& block);
+
 // Encodes value into the field's bytes, a single byte receiving the low 8 bits of the count
 // and a two-byte count split with div and mod 256. Values outside the field's entry range are
 // encoded alike. Returns false, leaving the block as it was, when the count is no 32-bit
