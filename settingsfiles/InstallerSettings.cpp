@@ -1,29 +1,21 @@
 #include "InstallerSettings.h"
 
-#include <array>
+#include "SettingsCodec.h"
 
-namespace {
-
-using namespace settings;
-
-constexpr std::array<std::size_t, 15> InstallerBytes = {
-    CorrectionLimit,       IdlePeriod,           IdlePeriod + 1,
-    StartInjection,        StartInjection + 1,   StartMixture,
-    CorrectionTemperature, HeatingTemperature,   ColdStartTemperature,
-    MinimumVariation,      MinimumVariation + 1, ExtraTime,
-    ExtraInjection,        LambdaReference,      AdjustTime,
-};
-
-constexpr std::uint8_t SwitchBits =
-    feature::SlowLambda | feature::WideBand | feature::FastAcceleration | feature::ColdEngine;
-
-} // namespace
+#include <algorithm>
 
 SettingsBytes withInstallerSettings(const SettingsBytes& device, const SettingsBytes& file)
 {
+    using namespace settings;
     SettingsBytes merged = device;
-    for (const std::size_t offset : InstallerBytes)
-        merged[offset] = file[offset];
+    const auto take = [&](std::size_t offset, std::size_t size) {
+        std::copy_n(file.begin() + offset, size, merged.begin() + offset);
+    };
+    for (const SettingField field : AllSettingFields)
+        take(settingPlace(field).offset, settingPlace(field).size);
+    take(IdlePeriod, 2);
+    constexpr std::uint8_t SwitchBits =
+        feature::SlowLambda | feature::WideBand | feature::FastAcceleration | feature::ColdEngine;
     merged[FeatureByte] = static_cast<std::uint8_t>((device[FeatureByte] & ~SwitchBits) |
                                                     (file[FeatureByte] & SwitchBits));
     return merged;

@@ -57,7 +57,7 @@ QJsonObject shownFields(const SettingsBytes& settings, QChar decimalPoint)
             withUnit(readSetting(field, settings, decimalPoint), shownUnit(field, features)));
     fields.insert(QString::fromUtf8(IdleSpeedName),
                   withUnit(readIdleSpeed(settings, 1), QString::fromUtf8(IdleSpeedUnit)));
-    for (const SwitchName& s : SwitchNames)
+    for (const FeatureName& s : SwitchNames)
         fields.insert(QString::fromUtf8(s.name),
                       (features & s.bit) ? QStringLiteral("ligado") : QStringLiteral("desligado"));
     return fields;

@@ -15,6 +15,8 @@ QMessageBox::StandardButton showMessage(const QString& text, const QString& capt
         icon, caption, text,
         buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, previous);
     box.setWindowModality(Qt::ApplicationModal);
+    // Texts may carry file names, which must never be taken for markup.
+    box.setTextFormat(Qt::PlainText);
     // Some styles decorate standard buttons with icons.
     for (QAbstractButton* button : box.buttons())
         button->setIcon(QIcon());

@@ -43,14 +43,19 @@ inline constexpr const char* IdleSpeedUnit = "RPM";
 // switch is on, although the number stays in millivolts.
 QString shownUnit(SettingField field, std::uint8_t features);
 
-// The four switches, by their captions.
-struct SwitchName {
+// The bits of the feature byte that the window shows, by the captions of their switches and
+// lights.
+struct FeatureName {
     std::uint8_t bit;
     const char* name;
 };
-inline constexpr SwitchName SwitchNames[] = {
+inline constexpr FeatureName SwitchNames[] = {
     {feature::ColdEngine, "Aquecimendo do motor"},
     {feature::FastAcceleration, "Aceleração Rápida"},
     {feature::SlowLambda, "Lambda Lenta"},
     {feature::WideBand, "WideBand Sensor"},
+};
+inline constexpr FeatureName LightNames[] = {
+    {feature::MapProgrammed, "MAP Progr."},
+    {feature::LambdaIdleProgrammed, "Sonda/Lenta Progr."},
 };

@@ -122,6 +122,12 @@ std::optional<double> parseSettingText(SettingField field, const QString& text, 
     return parseReal(text, decimalPoint);
 }
 
+SettingPlace settingPlace(SettingField field)
+{
+    const FieldLayout layout = layoutOf(field);
+    return {layout.offset, isTwoBytes(layout.encoding) ? std::size_t{2} : std::size_t{1}};
+}
+
 std::uint16_t storedCount(SettingField field, const SettingsBytes& block)
 {
     const FieldLayout layout = layoutOf(field);

@@ -45,6 +45,13 @@ QString readSetting(SettingField field, const SettingsBytes& block, QChar decima
 // a real number. nullopt when the text does not convert.
 std::optional<double> parseSettingText(SettingField field, const QString& text, QChar decimalPoint);
 
+// Where the block holds the field: the offset of its byte, or of the low byte of its two.
+struct SettingPlace {
+    std::size_t offset;
+    std::size_t size; // 1 or 2
+};
+SettingPlace settingPlace(SettingField field);
+
 // The count the field stores: its byte, or its two bytes as a little-endian word.
 std::uint16_t storedCount(SettingField field, const SettingsBytes& block);
 
