@@ -34,6 +34,5 @@ UserGuideWindow::UserGuideWindow(QWidget* parent)
     // look for in the working folder.
     QString guide = userGuideSection(QString::fromUtf8(readme.readAll()));
     guide.replace(QStringLiteral("](docs/images/"), QStringLiteral("](qrc:/guide/docs/images/"));
-    browser_->setOpenExternalLinks(true);
     browser_->setMarkdown(guide);
 }
