@@ -20,12 +20,14 @@ constexpr double exchangeFloorSeconds(int requestData, int replyPayload)
 
 // The longest one exchange of count data bytes may block by the link's time-outs: a drain
 // read, then three attempts of a write (2 ms a byte + 50 ms) and a read (3 ms for each of the
-// 100 bytes it asks for + 50 ms).
+// 100 bytes it asks for + 50 ms), and before each of the two retries the short drain that
+// follows an invalid reply (100 ms at most).
 constexpr double exchangeWorstCaseSeconds(int count)
 {
     constexpr double read = 0.001 * (3 * 100 + 50);
+    constexpr double shortDrain = 0.100;
     const double write = 0.001 * (2 * (count + RequestOverhead) + 50);
-    return read + 3 * (write + read);
+    return read + 3 * (write + read) + 2 * shortDrain;
 }
 
 } // namespace linktiming

@@ -1,8 +1,14 @@
 // Arbitrary replies, reply lengths, time-outs and lost devices fed to FrameLink::exchangeFrame.
 // On every input it checks that the caller's buffer, watched with a guard region on both
-// sides, changes only when the exchange reports a CRC-valid reply and then only within the
-// buffer and only by that reply's payload, and that every request on the line is a whole
-// frame: start byte, command, address, count, the caller's data bytes and a CRC.
+// sides, changes only on a valid answer to a read: a CRC-valid reply of at least three bytes
+// whose payload has the length the read calls for (exactly count bytes for ReadRam and
+// ReadSettings, at least two for ReadVersion), and then only by that payload's first bytes
+// (count, or major and minor); never on a write or ProgramMode, whatever their reply. It also
+// checks that no answer is made of bytes that were on the line before the request went out,
+// that an exchange ends without an answer only after three requests unless the device went
+// away, and that every request on the line is a whole frame: start byte, command, address,
+// count, the caller's data bytes and a CRC. Commands without an answer rule, and buffers
+// without room for the answer, are refused before anything is sent.
 //
 // Input: a byte whose low two bits give the number of exchanges less one and whose bit 2 has
 // the port opened again after the device went away; then for each exchange its command,
@@ -21,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -54,6 +61,25 @@ bool isRequestFrame(const std::vector<std::uint8_t>& sent, const Exchange& x,
            Crc8(sent.data(), static_cast<std::uint32_t>(sent.size())) == 0;
 }
 
+// What the harness holds a valid answer to be, written apart from the link's own rule.
+struct Answer {
+    std::size_t minPayload;
+    std::size_t maxPayload;
+    std::size_t delivered;
+};
+
+std::optional<Answer> answerTo(std::uint8_t command, std::uint8_t count)
+{
+    constexpr std::size_t Any = frame::BufferSize;
+    if (command == ReadRam || command == ReadSettings)
+        return Answer{count, count, count};
+    if (command == ReadVersion)
+        return Answer{2, Any, 2};
+    if (command == WriteSettings || command == ProgramMode)
+        return Answer{0, Any, 0};
+    return std::nullopt;
+}
+
 void check(FrameLink& link, ReplayPort& port, const Exchange& x)
 {
     std::array<std::uint8_t, Guard + MaxCapacity + Guard> region;
@@ -68,7 +94,9 @@ void check(FrameLink& link, ReplayPort& port, const Exchange& x)
     const bool ok = link.exchangeFrame(x.command, x.address, x.count, data);
 
     require(ok == (link.lastError() == LinkError::None), "result and lastError disagree");
-    if (!connected || x.count > frame::MaxRequestData || x.count > x.capacity) {
+    const std::optional<Answer> answer = answerTo(x.command, x.count);
+    if (!connected || !answer || x.count > frame::MaxRequestData || x.count > x.capacity ||
+        answer->delivered > x.capacity) {
         require(!ok && port.writes.empty(), "a refused request went out");
         require(region == before, "a refused request touched the buffer");
         return;
@@ -79,22 +107,24 @@ void check(FrameLink& link, ReplayPort& port, const Exchange& x)
 
     if (!ok) {
         require(region == before, "a failed exchange touched the buffer");
+        require(port.writes.size() == 3 || link.lastError() == LinkError::DeviceGone,
+                "gave up before the third request");
         return;
     }
     const auto reply = port.lastRead;
-    require(!reply.empty() && Crc8(reply.data(), static_cast<std::uint32_t>(reply.size())) == 0,
-            "success without a CRC-valid reply");
+    require(!port.lastReadPredatesWrite, "an answer made of bytes older than the request");
+    require(reply.size() >= std::size_t{frame::ReplyOverhead} &&
+                Crc8(reply.data(), static_cast<std::uint32_t>(reply.size())) == 0,
+            "success without a CRC-valid reply of three bytes or more");
     require(!port.deviceGone(), "success from a device that is gone");
+    const std::size_t payload = reply.size() - frame::ReplyOverhead;
+    require(payload >= answer->minPayload && payload <= answer->maxPayload,
+            "a reply of the wrong length was accepted");
 
-    // Expected: the payload over the buffer's start, as much as fits; all else as before.
+    // Expected: the delivered bytes over the buffer's start; all else as before.
     auto expected = before;
-    if (reply.size() > std::size_t{frame::ReplyOverhead}) {
-        const auto payload = reply.subspan(2, reply.size() - frame::ReplyOverhead);
-        require(payload.size() <= x.capacity, "a reply longer than the buffer was accepted");
-        std::copy_n(payload.begin(), std::min(payload.size(), x.capacity),
-                    expected.begin() + Guard);
-    }
-    require(region == expected, "the buffer does not hold exactly the reply's payload");
+    std::copy_n(reply.begin() + 2, answer->delivered, expected.begin() + Guard);
+    require(region == expected, "the buffer does not hold exactly the answer's payload");
 }
 
 } // namespace

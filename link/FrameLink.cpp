@@ -1,11 +1,13 @@
 #include "FrameLink.h"
 
 #include "Crc8.h"
+#include "ExpectedReply.h"
 #include "LinkLog.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -20,6 +22,17 @@ constexpr CommTimeouts LinkTimeoutValues{
     .writeTotalConstant = 50,
 };
 
+// The rest of an invalid reply (one cut by a pause, say) is read away before the request goes
+// out again, or it would run into the answer: the read ends 20 ms after the last byte, or
+// 100 ms after it began on a line that stays quiet or never does.
+constexpr CommTimeouts DrainTimeoutValues{
+    .readInterval = 20,
+    .readTotalMultiplier = 0,
+    .readTotalConstant = 100,
+    .writeTotalMultiplier = LinkTimeoutValues.writeTotalMultiplier,
+    .writeTotalConstant = LinkTimeoutValues.writeTotalConstant,
+};
+
 } // namespace
 
 const char* linkErrorText(LinkError error)
@@ -29,14 +42,16 @@ const char* linkErrorText(LinkError error)
         return "no error";
     case LinkError::PortClosed:
         return "port closed";
-    case LinkError::RequestTooLong:
-        return "request does not fit the frame or the caller's buffer";
+    case LinkError::UnknownCommand:
+        return "command without a known answer";
+    case LinkError::DoesNotFit:
+        return "request does not fit the frame, or its answer the caller's buffer";
     case LinkError::NoReply:
         return "no reply after three attempts";
     case LinkError::BadCrc:
         return "reply with a bad CRC";
-    case LinkError::ReplyTooLong:
-        return "reply longer than the request's answer";
+    case LinkError::WrongLength:
+        return "reply of the wrong length for the request";
     case LinkError::DeviceGone:
         return "device gone";
     }
@@ -61,6 +76,8 @@ bool FrameLink::openPort(std::string_view portName)
     savedTimeouts_ = port_->timeouts();
     linkTimeouts_ = LinkTimeoutValues;
     port_->setTimeouts(linkTimeouts_);
+    // The tail of a reply that an earlier program stopped reading, say.
+    port_->flushInput();
     connected_ = true;
     return true;
 }
@@ -88,66 +105,91 @@ bool FrameLink::fail(LinkError error)
     return false;
 }
 
+std::size_t FrameLink::buildRequest(std::uint8_t command, std::uint16_t address, std::uint8_t count,
+                                    std::span<const std::uint8_t> data)
+{
+    requestBuffer_[0] = frame::StartByte;
+    requestBuffer_[1] = command;
+    requestBuffer_[2] = static_cast<std::uint8_t>(address >> 8);
+    requestBuffer_[3] = static_cast<std::uint8_t>(address & 0xFF);
+    requestBuffer_[4] = count;
+    std::copy_n(data.begin(), count, requestBuffer_.begin() + 5);
+    requestBuffer_[5 + count] = Crc8(requestBuffer_.data(), 5u + count);
+    return count + frame::RequestOverhead;
+}
+
+LinkError FrameLink::judgeReply(const ExpectedReply& expected) const
+{
+    if (receivedCount_ == 0)
+        return LinkError::NoReply;
+    if (Crc8(replyBuffer_.data(), receivedCount_) != 0)
+        return LinkError::BadCrc;
+    // The CRC alone proves little: a run of zero bytes checks to zero, and so do two replies
+    // run together.
+    if (receivedCount_ < std::uint32_t{frame::ReplyOverhead})
+        return LinkError::WrongLength;
+    const std::size_t payload = receivedCount_ - frame::ReplyOverhead;
+    if (payload < expected.minPayload || payload > expected.maxPayload)
+        return LinkError::WrongLength;
+    return LinkError::None;
+}
+
+void FrameLink::drainLine(const CommTimeouts& limits)
+{
+    port_->setTimeouts(limits);
+    const std::size_t drained = port_->read(replyBuffer_.data(), replyBuffer_.size());
+    port_->setTimeouts(linkTimeouts_);
+    link_log::writeBytes(link_log::Channel::Frames, "drained", replyBuffer_.data(), drained);
+}
+
 bool FrameLink::exchangeFrame(std::uint8_t command, std::uint16_t address, std::uint8_t count,
                               std::span<std::uint8_t> data)
 {
     if (!connected_)
         return fail(LinkError::PortClosed);
-    if (count > frame::MaxRequestData || count > data.size())
-        return fail(LinkError::RequestTooLong);
+    const std::optional<ExpectedReply> expected = expectedReply(command, count);
+    if (!expected)
+        return fail(LinkError::UnknownCommand);
+    if (count > frame::MaxRequestData || count > data.size() || expected->delivered > data.size())
+        return fail(LinkError::DoesNotFit);
 
     if (resyncPending_) {
-        // Whatever the device is still sending is read and thrown away.
+        // Whatever the device is still sending after the last failure is read and thrown away.
         port_->purge(SerialPort::Purge::TransmitAbort);
-        const std::size_t drained = port_->read(frameBuffer_.data(), frameBuffer_.size());
-        link_log::writeBytes(link_log::Channel::Frames, "drained", frameBuffer_.data(), drained);
+        drainLine(linkTimeouts_);
     }
+    const std::size_t requestLength = buildRequest(command, address, count, data);
 
-    frameBuffer_[0] = frame::StartByte;
-    frameBuffer_[1] = command;
-    frameBuffer_[2] = static_cast<std::uint8_t>(address >> 8);
-    frameBuffer_[3] = static_cast<std::uint8_t>(address & 0xFF);
-    frameBuffer_[4] = count;
-    std::copy_n(data.begin(), count, frameBuffer_.begin() + 5);
-    frameBuffer_[5 + count] = Crc8(frameBuffer_.data(), 5u + count);
-    const std::size_t requestLength = count + frame::RequestOverhead;
-
-    // A retry follows only a read that returned nothing, so the buffer still holds the
-    // request and it goes out again unchanged.
-    receivedCount_ = 0;
-    for (int attempt = 0; attempt < Attempts && receivedCount_ == 0; ++attempt) {
-        link_log::writeBytes(link_log::Channel::Frames, "request", frameBuffer_.data(),
+    LinkError outcome = LinkError::NoReply;
+    for (int attempt = 0; attempt < Attempts && outcome != LinkError::None; ++attempt) {
+        if (outcome != LinkError::NoReply)
+            drainLine(DrainTimeoutValues);
+        // Whatever came before the request is no answer to it: a late reply to an earlier
+        // request, or a frame the device sent unasked.
+        port_->flushInput();
+        link_log::writeBytes(link_log::Channel::Frames, "request", requestBuffer_.data(),
                              requestLength);
-        port_->write(frameBuffer_.data(), requestLength);
+        port_->write(requestBuffer_.data(), requestLength);
         receivedCount_ =
-            static_cast<std::uint32_t>(port_->read(frameBuffer_.data(), frameBuffer_.size()));
+            static_cast<std::uint32_t>(port_->read(replyBuffer_.data(), replyBuffer_.size()));
+        link_log::writeBytes(link_log::Channel::Frames, "reply", replyBuffer_.data(),
+                             receivedCount_);
+        if (port_->deviceGone())
+            break;
+        outcome = judgeReply(*expected);
     }
-    link_log::writeBytes(link_log::Channel::Frames, "reply", frameBuffer_.data(), receivedCount_);
 
     if (port_->deviceGone()) {
         closePort();
         return fail(LinkError::DeviceGone);
     }
-    if (receivedCount_ == 0) {
+    if (outcome != LinkError::None) {
+        if (outcome != LinkError::NoReply)
+            port_->purge(SerialPort::Purge::TransmitAbort);
         resyncPending_ = true;
-        return fail(LinkError::NoReply);
+        return fail(outcome);
     }
-    if (Crc8(frameBuffer_.data(), receivedCount_) != 0) {
-        port_->purge(SerialPort::Purge::TransmitAbort);
-        resyncPending_ = true;
-        return fail(LinkError::BadCrc);
-    }
-    // A reply longer than the caller expects is no answer to this request: two replies run
-    // together (a late one and the right one) also check to a zero CRC, and cutting them to
-    // fit would hand the caller the wrong bytes.
-    const std::size_t payload =
-        receivedCount_ > frame::ReplyOverhead ? receivedCount_ - frame::ReplyOverhead : 0;
-    if (payload > data.size()) {
-        port_->purge(SerialPort::Purge::TransmitAbort);
-        resyncPending_ = true;
-        return fail(LinkError::ReplyTooLong);
-    }
-    std::copy_n(frameBuffer_.begin() + 2, payload, data.begin());
+    std::copy_n(replyBuffer_.begin() + 2, expected->delivered, data.begin());
     resyncPending_ = false;
     lastError_ = LinkError::None;
     return true;

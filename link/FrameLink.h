@@ -15,17 +15,21 @@
 enum class LinkError {
     None,
     PortClosed,
-    RequestTooLong,
+    UnknownCommand,
+    DoesNotFit,
     NoReply,
     BadCrc,
-    ReplyTooLong,
+    WrongLength,
     DeviceGone
 };
 const char* linkErrorText(LinkError error);
 
+struct ExpectedReply;
+
 // The request/reply link to the device over one serial port. Master/slave: every exchange
-// writes one request and reads one reply, on the caller's thread, blocking; a reply ends
-// where the line goes quiet. Fixed buffers only: an exchange allocates nothing.
+// writes a request and reads a reply, sending the request again while no valid reply comes,
+// three times in all; on the caller's thread, blocking; a reply ends where the line goes quiet.
+// Fixed buffers only: an exchange allocates nothing.
 class FrameLink {
 public:
     explicit FrameLink(std::unique_ptr<SerialPort> port);
@@ -34,18 +38,29 @@ public:
     FrameLink& operator=(const FrameLink&) = delete;
 
     // Closes the port if open, then opens portName exclusively with the link's line settings
-    // and time-outs, saving the port's own time-outs. Returns false, leaving the link closed,
-    // when the port cannot be opened. The pending resynchronisation survives a reopen.
+    // and time-outs, saving the port's own time-outs, and discards whatever the line had
+    // received. Returns false, leaving the link closed, when the port cannot be opened. The
+    // pending resynchronisation survives a reopen.
     bool openPort(std::string_view portName);
 
     // Cancels pending transfers, puts the saved time-outs back and closes. No-op when closed.
     void closePort();
 
-    // Sends command, address and the first count bytes of data, and reads one reply. Returns
-    // true only when a reply with a valid CRC and a payload that fits data arrived; the payload
-    // (the reply less two header bytes and the CRC) then overwrites data from its first byte.
-    // On false data is untouched. Returns false at once, sending nothing, when the port is
-    // closed or count exceeds 94 or data's size. A device found gone closes the port.
+    // Sends command, address and the first count bytes of data, and takes the device's answer:
+    // a reply of at least three bytes (two header bytes, left unexamined, the payload and the
+    // CRC) whose CRC checks and whose payload is exactly count bytes for ReadRam and
+    // ReadSettings, at least two for ReadVersion, of any length for WriteSettings and
+    // ProgramMode. Bytes received before a request went out are never taken as its answer.
+    // A missing or invalid reply is followed by the same request again, three in all; after an
+    // invalid one the line is drained first, until 20 ms of quiet, at most 100 ms.
+    // Returns true only when a valid answer arrived. A read then writes its payload over data
+    // from the first byte: the count bytes, or for ReadVersion the first two (major, minor).
+    // WriteSettings and ProgramMode leave data untouched, and so does every false. Returns
+    // false at once, sending nothing, when the port is closed, the command is none of these
+    // five, count exceeds 94 or data's size, or data has no room for the answer. A device
+    // found gone closes the port.
+    // Blocks at most 350 + 3 * (2 * (count + 6) + 50 + 350) + 2 * 100 ms: the drain of a
+    // pending resynchronisation, three writes and reads, and the drains before two retries.
     bool exchangeFrame(std::uint8_t command, std::uint16_t address, std::uint8_t count,
                        std::span<std::uint8_t> data);
 
@@ -55,9 +70,15 @@ public:
 
 private:
     bool fail(LinkError error);
+    std::size_t buildRequest(std::uint8_t command, std::uint16_t address, std::uint8_t count,
+                             std::span<const std::uint8_t> data);
+    LinkError judgeReply(const ExpectedReply& expected) const;
+    // One read whose bytes are thrown away, under limits.
+    void drainLine(const CommTimeouts& limits);
 
     std::unique_ptr<SerialPort> port_;
-    std::array<std::uint8_t, frame::BufferSize> frameBuffer_{};
+    std::array<std::uint8_t, frame::BufferSize> requestBuffer_{};
+    std::array<std::uint8_t, frame::BufferSize> replyBuffer_{};
     std::uint32_t receivedCount_ = 0;
     CommTimeouts linkTimeouts_{};
     CommTimeouts savedTimeouts_{};

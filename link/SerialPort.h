@@ -8,8 +8,10 @@
 #include <string_view>
 
 // The transport under the frame link: one serial port, opened exclusively at 19200 baud,
-// 8 data bits, no parity, one stop bit, raw. Implementations: the system's serial port
-// (one file per OS) and in-memory fakes in the tests. No call allocates once the port is open.
+// 8 data bits, no parity, one stop bit, raw, as a three-wire line: no hardware or software flow
+// control, modem-control lines ignored, DTR and RTS asserted. Implementations: the system's
+// serial port (one file per OS) and in-memory fakes in the tests. No call allocates once the
+// port is open.
 class SerialPort {
 public:
     enum class Purge { ReceiveAbort, TransmitAbort };
@@ -18,8 +20,9 @@ public:
 
     // Opens the port named name exclusively and applies the line settings, saving the
     // previous ones. A bare name is a node under /dev ("ttyUSB0", "pts/3"); an absolute path
-    // is taken as it is. Returns false, touching nothing, when the name is not a terminal
-    // device, the port is held by another opener, or it cannot be opened. Must not be open.
+    // is taken as it is. Returns false, touching nothing, when the name is no serial port (a
+    // terminal that is none, such as tty, console, ptmx or a virtual console, included), the
+    // port is held by another opener, or it cannot be opened. Must not be open.
     virtual bool open(std::string_view name) = 0;
 
     // Restores the saved line settings and closes. Does nothing when not open.
@@ -34,9 +37,11 @@ public:
     virtual std::size_t write(const std::uint8_t* bytes, std::size_t length) = 0;
     virtual std::size_t read(std::uint8_t* bytes, std::size_t capacity) = 0;
 
-    // Cancels pending transfers. Never discards bytes the device has already sent: clearing
-    // the line is the link's drain read.
+    // Cancels pending transfers. Never discards bytes the device has already sent.
     virtual void purge(Purge what) = 0;
+
+    // Discards every byte received and not yet read, without waiting for the line to go quiet.
+    virtual void flushInput() = 0;
 
     // True once any call since open found the device gone (adapter unplugged, line hung
     // up). Cleared only by the next successful open, never by a later healthy call.

@@ -86,6 +86,18 @@ std::string characterDriverName(unsigned major)
     return name;
 }
 
+// Terminals that are no serial port: the process's own terminal (tty), the system console and
+// the pseudo-terminal multiplexer (major 5), and the virtual consoles tty0 to tty63 (major 4,
+// below the minors of the serial ports ttyS*). Frames written there land on someone's screen.
+bool isTerminalButNoSerialPort(dev_t device)
+{
+    constexpr unsigned AuxiliaryTerminalMajor = 5;
+    constexpr unsigned VirtualConsoleMajor = 4;
+    constexpr unsigned FirstSerialPortMinor = 64;
+    return major(device) == AuxiliaryTerminalMajor ||
+           (major(device) == VirtualConsoleMajor && minor(device) < FirstSerialPortMinor);
+}
+
 // A terminal device, judged before opening it: opening some other character devices has side
 // effects (a watchdog starts counting), so isatty() after the fact is too late.
 bool isTerminalNode(dev_t device)
@@ -114,7 +126,8 @@ public:
         std::string path;
         struct stat before {};
         if (!devicePath(name, path) || ::stat(path.c_str(), &before) != 0 ||
-            !S_ISCHR(before.st_mode) || !isTerminalNode(before.st_rdev))
+            !S_ISCHR(before.st_mode) || !isTerminalNode(before.st_rdev) ||
+            isTerminalButNoSerialPort(before.st_rdev))
             return false;
 
         const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -133,15 +146,22 @@ public:
         }
 
         termios line = saved;
-        cfmakeraw(&line); // binary frames: no echo, no translation, no XON/XOFF eating 0x11/0x13
-        line.c_cflag &= ~(CSIZE | PARENB | CSTOPB);
-        line.c_cflag |= CS8 | CREAD;
-        line.c_iflag &= ~INPCK;
+        cfmakeraw(&line); // binary frames: no echo, no translation
+        // A three-wire line: whatever the last program left, no flow control of either kind
+        // (an unwired CTS would stall every write, XON/XOFF would eat 0x11 and 0x13) and the
+        // modem-control lines ignored.
+        line.c_iflag &= ~(INPCK | IXON | IXOFF | IXANY);
+        line.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+        line.c_cflag |= CS8 | CREAD | CLOCAL;
         line.c_cc[VMIN] = 0;
         line.c_cc[VTIME] = 0;
         cfsetispeed(&line, B19200);
         cfsetospeed(&line, B19200);
         ::tcsetattr(fd, TCSANOW, &line);
+        // Adapters that power the device's side from DTR or RTS need them up; a
+        // pseudo-terminal has no such lines and refuses, which changes nothing.
+        const int modemLines = TIOCM_DTR | TIOCM_RTS;
+        ::ioctl(fd, TIOCMBIS, &modemLines);
 
         fd_ = fd;
         savedLine_ = saved;
@@ -228,9 +248,15 @@ public:
     void purge(Purge what) override
     {
         // Only bytes not yet sent are dropped: leftovers of a timed-out write would otherwise
-        // run into the next request. Received bytes stay for the drain read.
+        // run into the next request.
         if (usable() && what == Purge::TransmitAbort)
             ::tcflush(fd_, TCOFLUSH);
+    }
+
+    void flushInput() override
+    {
+        if (usable())
+            ::tcflush(fd_, TCIFLUSH);
     }
 
     bool deviceGone() const override { return gone_; }

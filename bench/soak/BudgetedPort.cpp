@@ -4,13 +4,13 @@ BudgetedPort::BudgetedPort(std::unique_ptr<SerialPort> port) : port_(std::move(p
 
 bool BudgetedPort::open(std::string_view name)
 {
-    last_ = Last::Other;
+    sinceWrite_ = {};
     return port_->open(name);
 }
 
 void BudgetedPort::close()
 {
-    last_ = Last::Other;
+    sinceWrite_ = {};
     port_->close();
 }
 
@@ -38,9 +38,12 @@ std::size_t BudgetedPort::write(const std::uint8_t* bytes, std::size_t length)
 {
     const CommTimeouts limits = port_->timeouts();
     spend(limits.writeTotalMultiplier, length, limits.writeTotalConstant);
-    if (last_ != Last::EmptyRead)
+    const bool retry =
+        !sinceWrite_.transmitPurge &&
+        (sinceWrite_.reads > 1 || (sinceWrite_.reads == 1 && sinceWrite_.firstReadEmpty));
+    if (!retry)
         ++exchanges_;
-    last_ = Last::Other;
+    sinceWrite_ = {};
     const std::size_t sent = port_->write(bytes, length);
     if (sent != 0)
         ++requests_;
@@ -52,15 +55,21 @@ std::size_t BudgetedPort::read(std::uint8_t* bytes, std::size_t capacity)
     const CommTimeouts limits = port_->timeouts();
     spend(limits.readTotalMultiplier, capacity, limits.readTotalConstant);
     const std::size_t got = port_->read(bytes, capacity);
-    const bool drain = last_ == Last::TransmitPurge;
-    last_ = got == 0 && !drain ? Last::EmptyRead : Last::Other;
+    if (sinceWrite_.reads++ == 0)
+        sinceWrite_.firstReadEmpty = got == 0;
     return got;
 }
 
 void BudgetedPort::purge(Purge what)
 {
-    last_ = what == Purge::TransmitAbort ? Last::TransmitPurge : Last::Other;
+    if (what == Purge::TransmitAbort)
+        sinceWrite_.transmitPurge = true;
     port_->purge(what);
+}
+
+void BudgetedPort::flushInput()
+{
+    port_->flushInput();
 }
 
 bool BudgetedPort::deviceGone() const

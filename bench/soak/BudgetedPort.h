@@ -10,8 +10,9 @@
 // The tool's serial port, watched for the soak. Each read and write adds its time-out budget,
 // the longest it may block by the port's time-outs, to a total that the stall monitor takes at
 // every heartbeat: a stall is held against the link's worst case for exactly the calls made
-// in it. Exchanges are counted apart from their retries (a write right after an empty read that
-// was no drain is a retry), and requests that went out on the line.
+// in it. Exchanges are counted apart from their retries, and requests that went out on the
+// line. A write is a retry when, since the write before, no transmit purge began a
+// resynchronisation and the link either read nothing or read again to drain an invalid reply.
 class BudgetedPort final : public SerialPort {
 public:
     explicit BudgetedPort(std::unique_ptr<SerialPort> port);
@@ -31,16 +32,22 @@ public:
     std::size_t write(const std::uint8_t* bytes, std::size_t length) override;
     std::size_t read(std::uint8_t* bytes, std::size_t capacity) override;
     void purge(Purge what) override;
+    void flushInput() override;
     bool deviceGone() const override;
 
 private:
-    enum class Last { Other, TransmitPurge, EmptyRead };
+    // The port calls since the last write.
+    struct SinceWrite {
+        bool transmitPurge = false;
+        int reads = 0;
+        bool firstReadEmpty = false;
+    };
 
     void spend(std::uint32_t multiplier, std::size_t count, std::uint32_t constant);
 
     std::unique_ptr<SerialPort> port_;
     std::atomic<std::int64_t> budget_{0};
-    Last last_ = Last::Other;
+    SinceWrite sinceWrite_;
     std::size_t exchanges_ = 0;
     std::size_t requests_ = 0;
 };

@@ -12,8 +12,9 @@
 class ScriptedPort final : public SerialPort {
 public:
     struct Log {
-        std::vector<std::string> calls; // "open NAME", "write", "read", "purge tx", ...
+        std::vector<std::string> calls; // "open NAME", "write", "read", "purge tx", "flush", ...
         std::vector<std::vector<std::uint8_t>> writes;
+        std::vector<CommTimeouts> readTimeouts; // in force at each read
         CommTimeouts timeoutsAtClose{};
     };
 
@@ -55,6 +56,7 @@ public:
     std::size_t read(std::uint8_t* bytes, std::size_t capacity) override
     {
         log_.calls.push_back("read");
+        log_.readTimeouts.push_back(timeouts_);
         countCall();
         if (replies.empty())
             return 0;
@@ -68,6 +70,7 @@ public:
     {
         log_.calls.push_back(what == Purge::TransmitAbort ? "purge tx" : "purge rx");
     }
+    void flushInput() override { log_.calls.push_back("flush"); }
     bool deviceGone() const override { return gone_; }
 
 private:

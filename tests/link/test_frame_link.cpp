@@ -1,5 +1,5 @@
-// The exchange's sequence of line operations, retries, resynchronisation and buffer rules,
-// against a scripted port.
+// The exchange's sequence of line operations, retries, drains, resynchronisation and buffer
+// rules, against a scripted port.
 
 #include "DeviceCommands.h"
 #include "FrameLink.h"
@@ -26,6 +26,7 @@ protected:
         ASSERT_TRUE(link->openPort("ttyUSB0"));
         log.calls.clear();
         log.writes.clear();
+        log.readTimeouts.clear();
     }
 
     ScriptedPort::Log log;
@@ -46,22 +47,23 @@ TEST_F(FrameLinkTest, ClosedPortFailsAtOnceAndSendsNothing)
 TEST_F(FrameLinkTest, NoReplySendsTheIdenticalFrameThreeTimesThenResynchronises)
 {
     open();
-    Bytes data{0x55};
+    Bytes data{0x55, 0x66};
     EXPECT_FALSE(link->exchangeFrame(ReadVersion, 1, 1, data));
     EXPECT_EQ(link->lastError(), LinkError::NoReply);
-    EXPECT_EQ(log.calls, (Calls{"write", "read", "write", "read", "write", "read"}));
+    EXPECT_EQ(log.calls, (Calls{"flush", "write", "read", "flush", "write", "read", "flush",
+                                "write", "read"}));
     ASSERT_EQ(log.writes.size(), 3u);
     EXPECT_EQ(log.writes[0], log.writes[1]);
     EXPECT_EQ(log.writes[0], log.writes[2]);
     EXPECT_TRUE(link->resyncPending());
-    EXPECT_EQ(data, Bytes{0x55});
+    EXPECT_EQ(data, (Bytes{0x55, 0x66}));
 
     log.calls.clear();
     port->replies = {{}, replyFrame(ReadVersion, {2, 7})};
     Bytes version(2);
     EXPECT_TRUE(link->exchangeFrame(ReadVersion, 1, 1, version));
     // Transmit purge and the drain read come first; the drain's empty read is not an attempt.
-    EXPECT_EQ(log.calls, (Calls{"purge tx", "read", "write", "read"}));
+    EXPECT_EQ(log.calls, (Calls{"purge tx", "read", "flush", "write", "read"}));
     EXPECT_EQ(version, (Bytes{2, 7}));
     EXPECT_FALSE(link->resyncPending());
 }
@@ -73,7 +75,7 @@ TEST_F(FrameLinkTest, GoodReplySendsTheNextRequestAtOnce)
     Bytes data(1);
     ASSERT_TRUE(link->exchangeFrame(ReadRam, 72, 1, data));
     ASSERT_TRUE(link->exchangeFrame(ReadRam, 72, 1, data));
-    EXPECT_EQ(log.calls, (Calls{"write", "read", "write", "read"}));
+    EXPECT_EQ(log.calls, (Calls{"flush", "write", "read", "flush", "write", "read"}));
     EXPECT_EQ(data, Bytes{2});
 }
 
@@ -83,33 +85,41 @@ TEST_F(FrameLinkTest, ReplyOnSecondAttemptStopsTheAttempts)
     port->replies = {{}, replyFrame(ReadRam, {9})};
     Bytes data(1);
     EXPECT_TRUE(link->exchangeFrame(ReadRam, 72, 1, data));
-    EXPECT_EQ(log.calls, (Calls{"write", "read", "write", "read"}));
+    EXPECT_EQ(log.calls, (Calls{"flush", "write", "read", "flush", "write", "read"}));
     EXPECT_EQ(data, Bytes{9});
 }
 
-TEST_F(FrameLinkTest, BadCrcPurgesAndLeavesTheBufferUntouched)
+TEST_F(FrameLinkTest, InvalidReplyIsDrainedUntilQuietThenTheRequestGoesOutAgain)
 {
     open();
-    Bytes reply = replyFrame(ReadSettings, {1, 2, 3});
-    reply.back() ^= 0x01;
-    port->replies = {reply};
+    Bytes spoilt = replyFrame(ReadSettings, {1, 2, 3});
+    spoilt.back() ^= 0x01;
+    port->replies = {spoilt, {}, replyFrame(ReadSettings, {4, 5, 6})};
     Bytes data{9, 9, 9};
-    EXPECT_FALSE(link->exchangeFrame(ReadSettings, 1, 3, data));
-    EXPECT_EQ(link->lastError(), LinkError::BadCrc);
-    EXPECT_EQ(log.calls, (Calls{"write", "read", "purge tx"}));
-    EXPECT_EQ(data, (Bytes{9, 9, 9}));
-    EXPECT_TRUE(link->resyncPending());
+    EXPECT_TRUE(link->exchangeFrame(ReadSettings, 1, 3, data));
+    EXPECT_EQ(data, (Bytes{4, 5, 6}));
+    EXPECT_EQ(log.calls, (Calls{"flush", "write", "read", "read", "flush", "write", "read"}));
+    EXPECT_EQ(log.writes.at(0), log.writes.at(1));
+    const CommTimeouts reply{20, 3, 50, 2, 50};
+    const CommTimeouts drain{20, 0, 100, 2, 50}; // 20 ms of quiet, 100 ms at most
+    EXPECT_EQ(log.readTimeouts, (std::vector<CommTimeouts>{reply, drain, reply}));
+    EXPECT_EQ(port->timeouts(), reply);
+    EXPECT_FALSE(link->resyncPending());
 }
 
-TEST_F(FrameLinkTest, RepliesOfOneToThreeBytesWithAZeroCrcSucceedWithoutTouchingTheBuffer)
+TEST_F(FrameLinkTest, ThreeInvalidRepliesFailWithATransmitPurgeAndLeaveTheBufferUntouched)
 {
-    for (const Bytes& reply : {Bytes{0x00}, Bytes{0x00, 0x00}, replyFrame(ReadRam, {})}) {
-        open();
-        port->replies = {reply};
-        Bytes data{4, 5};
-        EXPECT_TRUE(link->exchangeFrame(ReadRam, 72, 2, data)) << reply.size();
-        EXPECT_EQ(data, (Bytes{4, 5})) << reply.size();
-    }
+    open();
+    Bytes badCrc = replyFrame(ReadSettings, {1, 2, 3});
+    badCrc.back() ^= 0x01;
+    port->replies = {badCrc, {}, replyFrame(ReadSettings, {1}), {}, Bytes(7, 0x00)};
+    Bytes data{9, 9, 9};
+    EXPECT_FALSE(link->exchangeFrame(ReadSettings, 1, 3, data));
+    EXPECT_EQ(link->lastError(), LinkError::WrongLength);
+    EXPECT_EQ(log.calls, (Calls{"flush", "write", "read", "read", "flush", "write", "read", "read",
+                                "flush", "write", "read", "purge tx"}));
+    EXPECT_EQ(data, (Bytes{9, 9, 9}));
+    EXPECT_TRUE(link->resyncPending());
 }
 
 TEST_F(FrameLinkTest, TwentyEightByteReplyFillsTwentyFiveBytes)
@@ -124,34 +134,28 @@ TEST_F(FrameLinkTest, TwentyEightByteReplyFillsTwentyFiveBytes)
     EXPECT_EQ(block, settings);
 }
 
-TEST_F(FrameLinkTest, ReplyLongerThanTheCallersBufferIsNoAnswer)
+TEST_F(FrameLinkTest, RequestThatCannotBeJudgedOrDoesNotFitSendsNothing)
 {
+    struct Case {
+        std::uint8_t command;
+        std::uint8_t count;
+        std::size_t size;
+        LinkError error;
+    };
+    const Case cases[] = {
+        {WriteSettings, 95, 95, LinkError::DoesNotFit},
+        {WriteSettings, 3, 2, LinkError::DoesNotFit},
+        {ReadVersion, 1, 1, LinkError::DoesNotFit}, // no room for major and minor
+        {0x02, 1, 1, LinkError::UnknownCommand},
+        {0xF3, 0, 0, LinkError::UnknownCommand},
+    };
     open();
-    Bytes guarded{7, 7, 0xEE}; // the caller's buffer is the first two bytes
-    // A late reply and the right one run together: their CRC still checks to zero.
-    Bytes joined = replyFrame(ReadRam, Bytes(10, 0x42));
-    const Bytes right = replyFrame(ReadVersion, {2, 7});
-    joined.insert(joined.end(), right.begin(), right.end());
-    port->replies = {joined};
-    EXPECT_FALSE(link->exchangeFrame(ReadVersion, 1, 1, std::span(guarded).first(2)));
-    EXPECT_EQ(link->lastError(), LinkError::ReplyTooLong);
-    EXPECT_EQ(guarded, (Bytes{7, 7, 0xEE}));
-    EXPECT_TRUE(link->resyncPending());
-    EXPECT_EQ(log.calls, (Calls{"write", "read", "purge tx"}));
-
-    port->replies = {{}, replyFrame(ReadVersion, {2, 7})};
-    EXPECT_TRUE(link->exchangeFrame(ReadVersion, 1, 1, std::span(guarded).first(2)));
-    EXPECT_EQ(guarded, (Bytes{2, 7, 0xEE}));
-}
-
-TEST_F(FrameLinkTest, RequestThatDoesNotFitSendsNothing)
-{
-    open();
-    Bytes big(95);
-    EXPECT_FALSE(link->exchangeFrame(WriteSettings, 1, 95, big));
-    Bytes small(2);
-    EXPECT_FALSE(link->exchangeFrame(WriteSettings, 1, 3, small));
-    EXPECT_EQ(link->lastError(), LinkError::RequestTooLong);
+    for (const Case& c : cases) {
+        Bytes data(c.size, 0x5A);
+        EXPECT_FALSE(link->exchangeFrame(c.command, 1, c.count, data)) << int(c.command);
+        EXPECT_EQ(link->lastError(), c.error) << int(c.command);
+        EXPECT_EQ(data, Bytes(c.size, 0x5A));
+    }
     EXPECT_TRUE(log.calls.empty());
     Bytes largest(94);
     port->replies = {replyFrame(WriteSettings, {})};
@@ -170,7 +174,7 @@ TEST_F(FrameLinkTest, DeviceGoneClosesThePortEvenAfterAReply)
     EXPECT_FALSE(link->connected());
     EXPECT_FALSE(link->resyncPending());
     EXPECT_EQ(data, (Bytes{0, 0}));
-    EXPECT_EQ(log.calls, (Calls{"write", "read", "purge rx", "close"}));
+    EXPECT_EQ(log.calls, (Calls{"flush", "write", "read", "purge rx", "close"}));
 
     log.calls.clear();
     EXPECT_FALSE(link->exchangeFrame(ReadRam, 72, 2, data));
@@ -178,12 +182,14 @@ TEST_F(FrameLinkTest, DeviceGoneClosesThePortEvenAfterAReply)
     EXPECT_TRUE(log.calls.empty());
 }
 
-TEST_F(FrameLinkTest, ReopenClosesFirstAndRestoresTheSavedTimeouts)
+TEST_F(FrameLinkTest, ReopenClosesFirstRestoresTheSavedTimeoutsAndFlushesTheInput)
 {
     ASSERT_TRUE(link->openPort("ttyUSB0"));
     EXPECT_EQ(port->timeouts(), (CommTimeouts{20, 3, 50, 2, 50}));
     ASSERT_TRUE(link->openPort("ttyUSB1"));
-    EXPECT_EQ(log.calls, (Calls{"open ttyUSB0", "purge rx", "close", "open ttyUSB1"}));
+    // Each open discards what the line received before it.
+    EXPECT_EQ(log.calls,
+              (Calls{"open ttyUSB0", "flush", "purge rx", "close", "open ttyUSB1", "flush"}));
     EXPECT_EQ(log.timeoutsAtClose, port->initialTimeouts);
     EXPECT_TRUE(link->connected());
 }

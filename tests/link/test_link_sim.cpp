@@ -79,7 +79,7 @@ TEST_F(LinkOverPty, SilentDeviceGetsTheSameFrameThreeTimesThenADrainBeforeTheNex
     EXPECT_FALSE(link.resyncPending());
 }
 
-TEST_F(LinkOverPty, CorruptRepliesFailAndTheLinkRecovers)
+TEST_F(LinkOverPty, OneCorruptReplyIsAskedForAgainAndAStandingFaultFailsAfterThreeRequests)
 {
     connect();
     using Kind = sim::Fault::Kind;
@@ -87,11 +87,17 @@ TEST_F(LinkOverPty, CorruptRepliesFailAndTheLinkRecovers)
                                    sim::Fault{Kind::Garbage}, sim::Fault{Kind::Split, 60ms}}) {
         std::array<std::uint8_t, 25> block{};
         device.setFaultOnce(fault);
+        EXPECT_TRUE(link.exchangeFrame(ReadSettings, 1, 25, block)) << int(fault.kind);
+        EXPECT_EQ(block, device.settings()) << int(fault.kind);
+
+        block = {};
+        device.setFault(fault);
+        const std::size_t before = device.receivedFrames().size();
         EXPECT_FALSE(link.exchangeFrame(ReadSettings, 1, 25, block)) << int(fault.kind);
+        EXPECT_EQ(device.receivedFrames().size() - before, 3u) << int(fault.kind);
         EXPECT_TRUE(link.resyncPending());
         EXPECT_EQ(block, (std::array<std::uint8_t, 25>{})) << int(fault.kind);
-        EXPECT_TRUE(link.exchangeFrame(ReadSettings, 1, 25, block)) << int(fault.kind);
-        EXPECT_EQ(block, device.settings());
+        device.setFault({});
     }
 }
 
@@ -140,13 +146,14 @@ TEST_F(LinkOverPty, ExchangesAllocateNothing)
     std::array<std::uint8_t, 25> block{};
     std::array<std::uint8_t, 10> live{};
     ASSERT_TRUE(link.exchangeFrame(ReadSettings, 1, 25, block)); // warm-up
-    device.setFaultsInTurn({{}, {}, {}, {sim::Fault::Kind::BadCrc}});
+    const sim::Fault badCrc{sim::Fault::Kind::BadCrc};
+    device.setFaultsInTurn({{}, {}, badCrc, {}, badCrc, badCrc, badCrc});
     const std::size_t before = allocationsOnThisThread();
     EXPECT_TRUE(link.exchangeFrame(ReadSettings, 1, 25, block));
     EXPECT_TRUE(link.exchangeFrame(ReadRam, 67, 10, live));
-    EXPECT_TRUE(link.exchangeFrame(WriteSettings, 1, 25, block));
+    EXPECT_TRUE(link.exchangeFrame(WriteSettings, 1, 25, block)); // asked twice, with a drain
     EXPECT_FALSE(link.exchangeFrame(ReadRam, 72, 10, live));
-    EXPECT_TRUE(link.exchangeFrame(ReadRam, 72, 10, live)); // with the drain
+    EXPECT_TRUE(link.exchangeFrame(ReadRam, 72, 10, live)); // after the resynchronisation
     EXPECT_EQ(allocationsOnThisThread() - before, 0u);
 }
 

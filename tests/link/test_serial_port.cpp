@@ -1,5 +1,5 @@
-// The system serial port over a pseudo-terminal: line settings, read time-outs, exclusive
-// use, refused names and a vanished device.
+// The system serial port over a pseudo-terminal: line settings, read time-outs, the input
+// flush, exclusive use, refused names and a vanished device.
 
 #include "PtyPair.h"
 #include "SerialPort.h"
@@ -21,7 +21,10 @@ TEST(SystemSerialPort, AppliesTheLineSettingsAndRestoresThemOnClose)
     PtyPair pty;
     termios before{};
     ASSERT_EQ(tcgetattr(pty.keeper(), &before), 0);
+    // As another program may leave a line: flow control of both kinds, modem lines obeyed.
     before.c_cflag |= CRTSCTS | PARENB;
+    before.c_cflag &= ~CLOCAL;
+    before.c_iflag |= IXON | IXOFF | IXANY;
     before.c_lflag |= ECHO;
     cfsetspeed(&before, B9600);
     ASSERT_EQ(tcsetattr(pty.keeper(), TCSANOW, &before), 0);
@@ -36,8 +39,10 @@ TEST(SystemSerialPort, AppliesTheLineSettingsAndRestoresThemOnClose)
     EXPECT_EQ(line.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     EXPECT_FALSE(line.c_cflag & (PARENB | CSTOPB));
     EXPECT_FALSE(line.c_lflag & (ECHO | ICANON));
-    EXPECT_FALSE(line.c_iflag & (IXON | ICRNL | INPCK));
-    EXPECT_TRUE(line.c_cflag & CRTSCTS) << "flow control is left as found";
+    EXPECT_FALSE(line.c_iflag & (IXON | IXOFF | IXANY | ICRNL | INPCK));
+    EXPECT_FALSE(line.c_cflag & CRTSCTS);
+    EXPECT_TRUE(line.c_cflag & CLOCAL);
+    EXPECT_TRUE(line.c_cflag & CREAD);
 
     port->close();
     termios after{};
@@ -117,6 +122,22 @@ TEST(SystemSerialPort, SilentReadEndsAtTheTotalTimeoutAndFullReadAtOnce)
     EXPECT_LT(Clock::now() - start, milliseconds(30000));
 }
 
+TEST(SystemSerialPort, FlushInputDropsWhatArrivedBeforeAndKeepsWhatFollows)
+{
+    PtyPair pty;
+    auto port = makeSystemSerialPort();
+    ASSERT_TRUE(port->open(pty.portName()));
+    port->setTimeouts({20, 3, 50, 2, 50});
+    const std::uint8_t stale[3] = {0xF3, 0x00, 0x42};
+    ASSERT_EQ(::write(pty.master(), stale, 3), 3);
+    port->flushInput();
+    const std::uint8_t fresh = 0x17;
+    ASSERT_EQ(::write(pty.master(), &fresh, 1), 1);
+    std::uint8_t buffer[10] = {};
+    EXPECT_EQ(port->read(buffer, 10), 1u);
+    EXPECT_EQ(buffer[0], fresh);
+}
+
 TEST(SystemSerialPort, SecondOpenerIsRefusedUntilTheFirstCloses)
 {
     PtyPair pty;
@@ -128,7 +149,7 @@ TEST(SystemSerialPort, SecondOpenerIsRefusedUntilTheFirstCloses)
     EXPECT_TRUE(second->open(pty.portName()));
 }
 
-TEST(SystemSerialPort, RefusesEverythingButATerminal)
+TEST(SystemSerialPort, RefusesEverythingButASerialPort)
 {
     const std::string file = testing::TempDir() + "zelvo-not-a-port";
     std::ofstream(file) << "keep";
@@ -145,6 +166,13 @@ TEST(SystemSerialPort, RefusesEverythingButATerminal)
         std::string("pts/0\0../../etc/passwd", 22),
         "null",
         "/dev/zero",
+        // Terminals, but no serial ports: a frame there lands on someone's screen.
+        "tty",
+        "console",
+        "ptmx",
+        "pts/ptmx",
+        "tty0",
+        "tty1",
         std::string(5000, 'x'),
     };
     for (const std::string& name : names) {

@@ -45,6 +45,7 @@ public:
         return length;
     }
     void purge(Purge) override {}
+    void flushInput() override { reply_.clear(); }
     bool deviceGone() const override { return false; }
 
 private:

@@ -110,7 +110,8 @@ private Q_SLOTS:
     {
         BoxDriver boxes;
         windows->connectTo(windows->port());
-        device().setFaultOnce({sim::Fault::Kind::BadCrc});
+        const sim::Fault badCrc{sim::Fault::Kind::BadCrc};
+        device().setFaultsInTurn({badCrc, badCrc, badCrc}); // every attempt of the settings read
         main().ler->click();
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.seen[1].text, QStringLiteral("Falha na Comunicação"));
@@ -124,7 +125,8 @@ private Q_SLOTS:
     {
         BoxDriver boxes;
         windows->connectTo(windows->port());
-        device().setFaultsInTurn({{}, {sim::Fault::Kind::BadCrc}});
+        const sim::Fault badCrc{sim::Fault::Kind::BadCrc};
+        device().setFaultsInTurn({{}, badCrc, badCrc, badCrc});
         main().ler->click();
         QCOMPARE(boxes.seen.size(), 1); // the version only
         QCOMPARE(main().porc_mistura->text(), decimal("37.5"));
@@ -137,7 +139,8 @@ private Q_SLOTS:
     void gravarWhoseReadBackFailsDisablesGravar()
     {
         windows->connectAndRead();
-        device().setFaultsInTurn({{}, {sim::Fault::Kind::BadCrc}});
+        const sim::Fault badCrc{sim::Fault::Kind::BadCrc};
+        device().setFaultsInTurn({{}, badCrc, badCrc, badCrc});
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         main().gravar->click();
         QCOMPARE(boxes.seen.size(), 3);

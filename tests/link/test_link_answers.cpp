@@ -1,0 +1,184 @@
+// Which reply the link takes as the answer to its request, and what it does with the others:
+// the frame link on the system serial port over a pseudo-terminal, against a device that the
+// test scripts.
+
+#include "DeviceCommands.h"
+#include "FrameLink.h"
+#include "PtyDevice.h"
+#include "TestFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Answer = PtyDevice::Answer;
+
+Bytes counting(std::size_t length, std::uint8_t first)
+{
+    Bytes bytes(length);
+    for (std::size_t i = 0; i < length; ++i)
+        bytes[i] = static_cast<std::uint8_t>(first + i);
+    return bytes;
+}
+
+Bytes joined(Bytes front, const Bytes& back)
+{
+    front.insert(front.end(), back.begin(), back.end());
+    return front;
+}
+
+Bytes half(const Bytes& bytes, bool second)
+{
+    const auto middle = bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2);
+    return second ? Bytes(middle, bytes.end()) : Bytes(bytes.begin(), middle);
+}
+
+const Bytes Settings = counting(25, 0x10);
+const Bytes SettingsReply = replyFrame(ReadSettings, Settings);
+
+struct Request {
+    std::uint8_t command;
+    std::uint16_t address;
+    std::uint8_t count;
+};
+
+constexpr Request SettingsRead{ReadSettings, 1, 25};
+constexpr Request SettingsWrite{WriteSettings, 1, 25};
+constexpr Request VersionQuery{ReadVersion, 1, 1};
+constexpr Request StatusRead{ReadRam, 100, 2};
+constexpr Request LiveRead{ReadRam, 67, 10};
+constexpr Request StartMapLearning{ProgramMode, 1, 1};
+
+struct LengthCase {
+    const char* name;
+    Request request;
+    Bytes buffer; // the caller's, before the exchange
+    Bytes reply;  // the device's to every request
+    bool answered;
+    Bytes bufferAfter;
+};
+
+TEST(LinkAnswers, OnlyAReplyOfTheLengthTheRequestCallsForIsAnAnswer)
+{
+    const Bytes untouched(25, 0xEE);
+    const Bytes untouchedPair(2, 0xEE);
+    const LengthCase cases[] = {
+        {"eight bytes to the settings read", SettingsRead, untouched,
+         replyFrame(ReadSettings, counting(5, 1)), false, untouched},
+        {"seven zero bytes to the settings read", SettingsRead, untouched, Bytes(7, 0x00), false,
+         untouched},
+        {"one zero byte to the version query", VersionQuery, untouchedPair, Bytes(1, 0x00), false,
+         untouchedPair},
+        {"seven zero bytes to the status read", StatusRead, untouchedPair, Bytes(7, 0x00), false,
+         untouchedPair},
+        {"the major number alone", VersionQuery, untouchedPair, replyFrame(ReadVersion, Bytes{2}),
+         false, untouchedPair},
+        {"two live replies run together", LiveRead, Bytes(10, 0xEE),
+         joined(replyFrame(ReadRam, counting(10, 1)), replyFrame(ReadRam, counting(10, 1))), false,
+         Bytes(10, 0xEE)},
+        {"two zero bytes to a write", SettingsWrite, untouched, Bytes(2, 0x00), false, untouched},
+        {"twenty-six setting bytes", SettingsRead, untouched,
+         replyFrame(ReadSettings, counting(26, 1)), false, untouched},
+        {"the settings block", SettingsRead, untouched, SettingsReply, true, Settings},
+        {"a version with a third byte", VersionQuery, untouchedPair,
+         replyFrame(ReadVersion, Bytes{2, 7, 9}), true, Bytes{2, 7}},
+        {"a write acknowledged with a live window", SettingsWrite, Settings,
+         replyFrame(WriteSettings, counting(10, 1)), true, Settings},
+        {"map learning acknowledged with a byte", StartMapLearning, Bytes{ProgramMap},
+         replyFrame(ProgramMode, Bytes{0x42}), true, Bytes{ProgramMap}},
+    };
+    for (const LengthCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyDevice device({PtyDevice::atOnce(c.reply)});
+        FrameLink link{makeSystemSerialPort()};
+        ASSERT_TRUE(link.openPort(device.portName()));
+        Bytes buffer = c.buffer;
+        EXPECT_EQ(link.exchangeFrame(c.request.command, c.request.address, c.request.count, buffer),
+                  c.answered);
+        EXPECT_EQ(buffer, c.bufferAfter);
+        // Anything but an answer is asked again, three times in all.
+        EXPECT_EQ(device.requests().size(), c.answered ? 1u : 3u);
+    }
+}
+
+struct StaleCase {
+    const char* name;
+    Bytes stale; // on the line before the request
+    bool beforeOpen;
+    Request request;
+    Bytes buffer;
+    Bytes reply; // the device's answer to the request
+    Bytes bufferAfter;
+};
+
+TEST(LinkAnswers, BytesReceivedBeforeTheRequestAreNoAnswerToIt)
+{
+    const StaleCase cases[] = {
+        {"a late live reply before a write", replyFrame(ReadRam, counting(10, 0x40)), false,
+         SettingsWrite, Settings, replyFrame(WriteSettings, {}), Settings},
+        {"a late write acknowledgement before the read-back", replyFrame(WriteSettings, {}), false,
+         SettingsRead, Bytes(25, 0xEE), SettingsReply, Settings},
+        {"a settings frame sent unasked", replyFrame(ReadSettings, counting(25, 0x80)), false,
+         SettingsRead, Bytes(25, 0xEE), SettingsReply, Settings},
+        {"the tail of a reply an earlier run left", half(SettingsReply, true), true, VersionQuery,
+         Bytes(2, 0xEE), replyFrame(ReadVersion, Bytes{2, 7}), Bytes{2, 7}},
+    };
+    for (const StaleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyDevice device({PtyDevice::atOnce(c.reply)});
+        FrameLink link{makeSystemSerialPort()};
+        if (c.beforeOpen)
+            device.sendUnasked(c.stale);
+        ASSERT_TRUE(link.openPort(device.portName()));
+        if (!c.beforeOpen)
+            device.sendUnasked(c.stale);
+        Bytes buffer = c.buffer;
+        EXPECT_TRUE(
+            link.exchangeFrame(c.request.command, c.request.address, c.request.count, buffer));
+        EXPECT_EQ(buffer, c.bufferAfter);
+        EXPECT_EQ(device.requests().size(), 1u);
+    }
+}
+
+TEST(LinkAnswers, LateReplyToAnotherRequestAfterARetryIsJudgedByItsLength)
+{
+    // The first request goes unanswered; the reply to an earlier live read comes only once the
+    // request has gone out again.
+    PtyDevice device({{},
+                      PtyDevice::atOnce(replyFrame(ReadRam, counting(10, 0x40))),
+                      PtyDevice::atOnce(SettingsReply)});
+    FrameLink link{makeSystemSerialPort()};
+    ASSERT_TRUE(link.openPort(device.portName()));
+    Bytes block(25, 0xEE);
+    EXPECT_TRUE(link.exchangeFrame(ReadSettings, 1, 25, block));
+    EXPECT_EQ(block, Settings);
+    EXPECT_EQ(device.requests().size(), 3u);
+}
+
+TEST(LinkAnswers, OneSpoiltReplyIsAskedForAgainWithinTheExchange)
+{
+    Bytes badCrc = SettingsReply;
+    badCrc.back() ^= 0x01;
+    const std::pair<const char*, Answer> spoilt[] = {
+        {"bad CRC", PtyDevice::atOnce(badCrc)},
+        {"a 40 ms pause inside",
+         {{0ms, half(SettingsReply, false)}, {40ms, half(SettingsReply, true)}}},
+        {"noise before it", PtyDevice::atOnce(joined({0x55, 0xF3, 0x00}, SettingsReply))},
+        {"the first half only", PtyDevice::atOnce(half(SettingsReply, false))},
+    };
+    for (const auto& [name, first] : spoilt) {
+        SCOPED_TRACE(name);
+        PtyDevice device({first, PtyDevice::atOnce(SettingsReply)});
+        FrameLink link{makeSystemSerialPort()};
+        ASSERT_TRUE(link.openPort(device.portName()));
+        Bytes block(25, 0xEE);
+        EXPECT_TRUE(link.exchangeFrame(ReadSettings, 1, 25, block));
+        EXPECT_EQ(block, Settings);
+        EXPECT_FALSE(link.resyncPending());
+    }
+}
+
+} // namespace
