@@ -7,6 +7,8 @@
 #include <optional>
 
 class MainWindow;
+class ProgrammingDialog;
+class ProgressWindow;
 namespace Ui {
 class MainWindow;
 }
@@ -24,6 +26,8 @@ public:
 
     MainWindow& mainWindow() { return windows_->main(); }
     Ui::MainWindow& main();
+    ProgrammingDialog& programming() { return windows_->programming(); }
+    ProgressWindow& progress() { return windows_->progress(); }
 
     sim::SimulatedDevice device;
 

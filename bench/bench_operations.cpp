@@ -87,7 +87,10 @@ void run(int rounds)
     const double lerFloor =
         exchangeFloorSeconds(exchange::SettingsCount, exchange::SettingsCount) +
         exchangeFloorSeconds(exchange::LiveWindowCount, exchange::LiveWindowCount);
-    const double gravarFloor = exchangeFloorSeconds(exchange::SettingsCount, 0) + lerFloor;
+    // Gravar reads the device's block before it writes, then reads it back with Ler.
+    const double gravarFloor =
+        exchangeFloorSeconds(exchange::SettingsCount, exchange::SettingsCount) +
+        exchangeFloorSeconds(exchange::SettingsCount, 0) + lerFloor;
     printFigure({"ler_over_floor", median(ler) / lerFloor, "x", "<= 1.10"});
     printFigure({"ler_end_to_end", median(ler) * 1e3, "ms", "-"});
     printFigure({"gravar_over_floor", median(gravar) / gravarFloor, "x", "<= 1.10"});

@@ -17,6 +17,13 @@ struct Range {
     QString highNote; // what sets the upper bound, when another field does
 };
 
+// The field's byte, or its two bytes as a little-endian word.
+std::uint16_t storedCount(SettingField field, const SettingsBytes& block)
+{
+    const std::span<const std::uint8_t> bytes = settingBytes(field, block);
+    return bytes.size() == 2 ? littleEndianWord(bytes, 0) : bytes[0];
+}
+
 bool countBetween(SettingField field, const SettingsBytes& block, double low, double high)
 {
     SettingsBytes lowBlock = block;

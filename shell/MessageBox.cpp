@@ -11,10 +11,12 @@ QMessageBox::StandardButton showMessage(const QString& text, const QString& capt
                                         Buttons buttons, QMessageBox::Icon icon)
 {
     const QPointer<QWidget> previous = QApplication::activeWindow();
-    QMessageBox box(
-        icon, caption, text,
-        buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, previous);
+    QMessageBox box(icon, caption, text,
+                    buttons == Buttons::Ok ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No,
+                    previous);
     box.setWindowModality(Qt::ApplicationModal);
+    if (buttons == Buttons::YesNoDefaultNo)
+        box.setDefaultButton(QMessageBox::No);
     // Texts may carry file names, which must never be taken for markup.
     box.setTextFormat(Qt::PlainText);
     // Some styles decorate standard buttons with icons.

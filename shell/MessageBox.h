@@ -5,7 +5,8 @@
 
 namespace shell {
 
-enum class Buttons { Ok, YesNo };
+// YesNoDefaultNo: for a question whose Yes cannot be undone, so that Enter answers No.
+enum class Buttons { Ok, YesNo, YesNoDefaultNo };
 
 // Shows an application-modal box with text and caption and waits for it to close. No icon
 // unless one is asked for, and none on the buttons; with the Portuguese translation loaded

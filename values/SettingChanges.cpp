@@ -1,6 +1,5 @@
 #include "SettingChanges.h"
 
-#include "ByteOrder.h"
 #include "SettingRules.h"
 #include "SettingsCodec.h"
 
@@ -23,7 +22,7 @@ QString change(const char* name, const QString& from, const QString& to, const Q
 
 bool idleDiffers(const SettingsBytes& a, const SettingsBytes& b)
 {
-    return littleEndianWord(a, settings::IdlePeriod) != littleEndianWord(b, settings::IdlePeriod);
+    return !std::ranges::equal(idleSpeedBytes(a), idleSpeedBytes(b));
 }
 
 } // namespace
@@ -34,7 +33,7 @@ QStringList settingChanges(const SettingsBytes& before, const SettingsBytes& aft
     QStringList lines;
     const std::uint8_t features = after[settings::FeatureByte];
     for (const SettingField field : AllSettingFields) {
-        if (storedCount(field, before) != storedCount(field, after))
+        if (!std::ranges::equal(settingBytes(field, before), settingBytes(field, after)))
             lines.append(change(settingRule(field).name, readSetting(field, before, decimalPoint),
                                 readSetting(field, after, decimalPoint),
                                 shownUnit(field, features)));
@@ -53,14 +52,13 @@ QStringList settingChanges(const SettingsBytes& before, const SettingsBytes& aft
 QStringList differingValues(const SettingsBytes& written, const SettingsBytes& readBack)
 {
     QStringList names;
-    std::array<bool, SettingsBlockSize> named{};
+    SettingsBytes named{}; // nonzero where a name covers the byte
     for (const SettingField field : AllSettingFields) {
-        const SettingPlace place = settingPlace(field);
-        std::fill_n(named.begin() + place.offset, place.size, true);
-        if (storedCount(field, written) != storedCount(field, readBack))
+        std::ranges::fill(settingBytes(field, named), 1);
+        if (!std::ranges::equal(settingBytes(field, written), settingBytes(field, readBack)))
             names.append(QString::fromUtf8(settingRule(field).name));
     }
-    std::fill_n(named.begin() + settings::IdlePeriod, 2, true);
+    std::ranges::fill(idleSpeedBytes(named), 1);
     if (idleDiffers(written, readBack))
         names.append(QString::fromUtf8(IdleSpeedName));
 

@@ -38,7 +38,16 @@ inline constexpr std::uint8_t SlowLambda = 0x10;                        // switc
 inline constexpr std::uint8_t WideBand = 0x20;                          // switch banda_larga
 inline constexpr std::uint8_t FastAcceleration = 0x40;                  // switch acel_rapida_en
 inline constexpr std::uint8_t ColdEngine = 0x80;                        // switch heat_en
+inline constexpr std::uint8_t DeviceOwned = 0x0F; // bits 0 to 3: the device's, never the tool's
 } // namespace feature
+
+// The feature byte Gravar writes: the switch bits of flags, and bits 0 to 3 as the device holds
+// them in deviceByte, for a learning or a reset since the last Ler may have changed them.
+constexpr std::uint8_t featureByteToWrite(std::uint8_t flags, std::uint8_t deviceByte)
+{
+    return static_cast<std::uint8_t>((flags & ~feature::DeviceOwned) |
+                                     (deviceByte & feature::DeviceOwned));
+}
 
 // featureFlags_ with one switch bit set or cleared, every other bit kept.
 constexpr std::uint8_t withFeature(std::uint8_t flags, std::uint8_t bit, bool on)

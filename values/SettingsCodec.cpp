@@ -94,6 +94,28 @@ std::optional<std::int32_t> countOf(Encoding encoding, double value)
 
 } // namespace
 
+std::span<std::uint8_t> settingBytes(SettingField field, SettingsBytes& block)
+{
+    const FieldLayout layout = layoutOf(field);
+    return std::span(block).subspan(layout.offset, isTwoBytes(layout.encoding) ? 2 : 1);
+}
+
+std::span<const std::uint8_t> settingBytes(SettingField field, const SettingsBytes& block)
+{
+    const FieldLayout layout = layoutOf(field);
+    return std::span(block).subspan(layout.offset, isTwoBytes(layout.encoding) ? 2 : 1);
+}
+
+std::span<std::uint8_t, 2> idleSpeedBytes(SettingsBytes& block)
+{
+    return std::span(block).subspan<settings::IdlePeriod, 2>();
+}
+
+std::span<const std::uint8_t, 2> idleSpeedBytes(const SettingsBytes& block)
+{
+    return std::span(block).subspan<settings::IdlePeriod, 2>();
+}
+
 QString readSetting(SettingField field, const SettingsBytes& block, QChar decimalPoint)
 {
     const FieldLayout layout = layoutOf(field);
@@ -122,20 +144,6 @@ std::optional<double> parseSettingText(SettingField field, const QString& text, 
     return parseReal(text, decimalPoint);
 }
 
-SettingPlace settingPlace(SettingField field)
-{
-    const FieldLayout layout = layoutOf(field);
-    return {layout.offset, isTwoBytes(layout.encoding) ? std::size_t{2} : std::size_t{1}};
-}
-
-std::uint16_t storedCount(SettingField field, const SettingsBytes& block)
-{
-    const FieldLayout layout = layoutOf(field);
-    if (isTwoBytes(layout.encoding))
-        return littleEndianWord(block, layout.offset);
-    return block[layout.offset];
-}
-
 bool writeSetting(SettingField field, double value, SettingsBytes& block)
 {
     const FieldLayout layout = layoutOf(field);
@@ -161,7 +169,12 @@ std::optional<std::uint8_t> percentToByte(double percent)
 
 QString readIdleSpeed(const SettingsBytes& block, std::optional<std::int32_t> factor)
 {
-    return rpmText(littleEndianWord(block, settings::IdlePeriod), factor);
+    return readIdleSpeed(idleSpeedBytes(block), factor);
+}
+
+QString readIdleSpeed(std::span<const std::uint8_t, 2> period, std::optional<std::int32_t> factor)
+{
+    return rpmText(littleEndianWord(period, 0), factor);
 }
 
 bool writeIdleSpeed(double rpm, std::int32_t factor, SettingsBytes& block)

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 // The settings fields of the main window and their encodings: bytes to field text (Ler) and
 // field value to bytes (Gravar). The rounding makes some values come back changed: 37 % is
@@ -38,22 +39,20 @@ inline constexpr std::array<SettingField, 11> AllSettingFields = {
     SettingField::var_inicial,   SettingField::tempo_extra,
 };
 
+// The bytes of block that hold field: its one byte, or the low and the high byte of its count.
+std::span<std::uint8_t> settingBytes(SettingField field, SettingsBytes& block);
+std::span<const std::uint8_t> settingBytes(SettingField field, const SettingsBytes& block);
+
+// The idle period's two bytes, low first.
+std::span<std::uint8_t, 2> idleSpeedBytes(SettingsBytes& block);
+std::span<const std::uint8_t, 2> idleSpeedBytes(const SettingsBytes& block);
+
 // The field's text for the block's bytes; texts in the general format take decimalPoint.
 QString readSetting(SettingField field, const SettingsBytes& block, QChar decimalPoint);
 
 // The field's text read as Gravar reads it: the temperatures as integers, every other field as
 // a real number. nullopt when the text does not convert.
 std::optional<double> parseSettingText(SettingField field, const QString& text, QChar decimalPoint);
-
-// Where the block holds the field: the offset of its byte, or of the low byte of its two.
-struct SettingPlace {
-    std::size_t offset;
-    std::size_t size; // 1 or 2
-};
-SettingPlace settingPlace(SettingField field);
-
-// The count the field stores: its byte, or its two bytes as a little-endian word.
-std::uint16_t storedCount(SettingField field, const SettingsBytes& block);
 
 // Encodes value into the field's bytes, a single byte receiving the low 8 bits of the count
 // and a two-byte count split with div and mod 256. Values outside the field's entry range are
@@ -68,6 +67,8 @@ std::optional<std::uint8_t> percentToByte(double percent);
 // The idle speed text for the block's idle period at calibration factor F, "0" when it has no
 // value (period 0, or F zero or unparsed).
 QString readIdleSpeed(const SettingsBytes& block, std::optional<std::int32_t> factor);
+// The same for the idle period's two bytes alone, low first.
+QString readIdleSpeed(std::span<const std::uint8_t, 2> period, std::optional<std::int32_t> factor);
 
 // Stores the idle period for rpm at factor F, held to 16 bits. Returns false, leaving the block
 // as it was, for rpm = 0 or F = 0.

@@ -37,7 +37,14 @@ RandomUser::RandomUser(ToolWindows& windows, sim::SimulatedDevice& device, Setti
     : windows_(windows), device_(device), oracle_(oracle), audit_(audit), monitor_(monitor),
       random_(seed), until_(until), report_(std::move(report)),
       boxes_([this](const QMessageBox& box) {
-          return box.button(QMessageBox::Yes) && !confirm_ ? QMessageBox::No : QMessageBox::Yes;
+          if (!box.button(QMessageBox::Yes) || confirm_)
+              return QMessageBox::Yes;
+          if (windows_.progress().isVisible()) {
+              if (cancelRefused_)
+                  return QMessageBox::Yes;
+              cancelRefused_ = true;
+          }
+          return QMessageBox::No;
       })
 {
     connect(&poll_, &QTimer::timeout, this, &RandomUser::poll);
@@ -150,6 +157,7 @@ void RandomUser::beginStep()
     actionSince_ = now;
     deadline_ = now + StepDeadline;
     confirm_ = chance(0.9);
+    cancelRefused_ = false;
     port_ = QString::fromStdString(device_.portName());
     if (step_.kind != Step::Kind::HangUp && step_.kind != Step::Kind::PlugIn && chance(0.6)) {
         step_.faults = randomFaultPlan(random_);
@@ -348,7 +356,8 @@ void RandomUser::workProgressWindow()
         pullCable()();
     }
     if (now >= *cancelAt_) {
-        cancelAt_ = Clock::time_point::max();
+        // A cancel answered No leaves the window open: another time is chosen then.
+        cancelAt_.reset();
         later([this] { windows_.progress().ui().button_Cancel->click(); });
     }
 }

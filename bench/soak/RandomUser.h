@@ -83,7 +83,10 @@ private:
     std::deque<Action> actions_;
     int running_ = 0;     // calls posted by later() that have not returned
     bool confirm_ = true; // the answer to the step's confirmations
-    QString port_;        // what to type into the port window
+    // A cancel's question is answered No at most once a step, so that a learning is not left
+    // running until the step's deadline.
+    bool cancelRefused_ = false;
+    QString port_; // what to type into the port window
 
     bool portWindowWorked_ = false;
     bool dialogWorked_ = false;

@@ -8,9 +8,10 @@
 
 namespace {
 
-// What the tool carries through a Gravar without giving it a meaning (SettingsBlock.h).
+// What the tool carries through a Gravar without giving it a meaning (SettingsBlock.h), and
+// the feature bits it writes as the device holds them.
 constexpr std::array<std::size_t, 8> CarriedBytes = {1, 6, 7, 8, 9, 10, 11, 23};
-constexpr std::uint8_t CarriedFeatureBits = 0x0C;
+constexpr std::uint8_t CarriedFeatureBits = feature::DeviceOwned;
 
 } // namespace
 
@@ -69,7 +70,11 @@ std::size_t SettingsOracle::write(std::uint16_t address, const std::uint8_t* dat
             ++wrong;
             continue;
         }
-        wrong += data[i] != meant[index];
+        // Gravar reads the learnt bits just before it writes: one that a procedure started since
+        // has set is meant too.
+        const std::uint8_t learnt =
+            index == settings::FeatureByte ? static_cast<std::uint8_t>(mayLearn_ & data[i]) : 0;
+        wrong += (data[i] & ~learnt) != (meant[index] & ~learnt);
         expected_[index] = data[i];
     }
     return wrong;

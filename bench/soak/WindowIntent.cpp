@@ -7,6 +7,7 @@
 
 #include "NumberText.h"
 #include "SettingsCodec.h"
+#include "SettingsStore.h"
 
 #include <array>
 
@@ -15,15 +16,12 @@ std::optional<SettingsBytes> blockFromWindow(MainWindow& main)
     Ui::MainWindow& ui = main.ui();
     const QChar point = userDecimalPoint();
     SettingsBytes block = main.settingsBlock();
-    for (const SettingField field : AllSettingFields) {
-        const std::optional<double> value =
-            parseSettingText(field, settingEdit(ui, field)->text(), point);
-        if (!value || !writeSetting(field, *value, block))
+    for (const SettingField field : AllSettingFields)
+        if (!storeSetting(field, settingEdit(ui, field)->text(), main.fieldOrigin(field), point,
+                          block))
             return std::nullopt;
-    }
-    const std::optional<std::int32_t> factor = parseInteger(ui.rpm_cal->text());
-    const std::optional<double> idle = parseReal(ui.rpm_adj->text(), point);
-    if (!factor || !idle || !writeIdleSpeed(*idle, *factor, block))
+    if (!storeIdleSpeed(ui.rpm_adj->text(), parseInteger(ui.rpm_cal->text()),
+                        main.idleSpeedOrigin(), point, block))
         return std::nullopt;
     block[settings::FeatureByte] = main.featureFlags();
     return block;

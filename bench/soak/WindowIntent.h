@@ -12,8 +12,9 @@ class ProgrammingDialog;
 // tell the oracle before it clicks.
 
 // The block Gravar builds: the tool's copy of the device's block with every field and the
-// idle speed encoded into it and featureFlags_ in front. Nothing when a text does not encode,
-// for Gravar then sends nothing.
+// idle speed in it, each as Ler read it while it shows what Ler put there and encoded
+// otherwise, and featureFlags_ in front, whose bits 0 to 3 Gravar takes from the device.
+// Nothing when a text does not encode, for Gravar then sends nothing.
 std::optional<SettingsBytes> blockFromWindow(MainWindow& main);
 
 // The byte the programming dialog writes for the mixture: the correction for the selected

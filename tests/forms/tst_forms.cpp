@@ -293,6 +293,7 @@ private Q_SLOTS:
         row("ProgressWindow", "mensagem", {0, 0, 482, 18});
         row("ProgressWindow", "mensagem2", {0, 18, 482, 23});
         row("ProgressWindow", "mensagem3", {0, 41, 482, 23});
+        row("ProgressWindow", "sem_comunicacao", {0, 160, 482, 23});
         // Two labels are a few pixels wider than designed, about the same centre, so that their
         // text fits: Arial's bold italic runs slightly wider here than on the designer's screen.
         row("ProgressWindow", "Label25", {86, 76, 146, 18});
@@ -450,6 +451,7 @@ private Q_SLOTS:
         row("ProgressWindow", "mensagem2", "Ligar Ar-Condicionado !!", "", true, false);
         row("ProgressWindow", "mensagem3", "Colocar Transmissão Automática em Drive !!", "", true,
             false);
+        row("ProgressWindow", "sem_comunicacao", "Sem comunicação com o módulo", "", true, false);
         row("ProgressWindow", "Label25", "Temperatura Atual ");
         row("ProgressWindow", "atual_temp", "0");
         row("ProgressWindow", "Label26", "C ");
@@ -671,7 +673,7 @@ private Q_SLOTS:
             row("ProgrammingDialog", object, 15);
         for (const char* object : {"mensagem", "Label25", "atual_temp", "Label30"})
             row("ProgressWindow", object, 16);
-        for (const char* object : {"mensagem2", "mensagem3"})
+        for (const char* object : {"mensagem2", "mensagem3", "sem_comunicacao"})
             row("ProgressWindow", object, 19);
         row("ProgressWindow", "button_Cancel", 15);
     }
@@ -750,7 +752,7 @@ private Q_SLOTS:
         for (const char* object : {"Label21", "Label25", "Label27", "Label29", "Label35", "Label37",
                                    "Label41", "rpm_cal"})
             row("MainWindow", object, QColor(255, 0, 0));
-        for (const char* object : {"mensagem2", "mensagem3"})
+        for (const char* object : {"mensagem2", "mensagem3", "sem_comunicacao"})
             row("ProgressWindow", object, QColor(255, 0, 0));
         for (const char* object : {"Label25", "Label27", "Label29"})
             row("ProgressWindow", object, QColor(0, 0, 255));

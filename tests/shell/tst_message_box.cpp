@@ -93,6 +93,23 @@ private Q_SLOTS:
         QCOMPARE(format, Qt::PlainText);
     }
 
+    void enterPressesTheDefault_data()
+    {
+        QTest::addColumn<Buttons>("buttons");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("ok") << Buttons::Ok << QMessageBox::Ok;
+        QTest::newRow("yes/no") << Buttons::YesNo << QMessageBox::Yes;
+        QTest::newRow("yes/no, no the default") << Buttons::YesNoDefaultNo << QMessageBox::No;
+    }
+
+    void enterPressesTheDefault()
+    {
+        QFETCH(Buttons, buttons);
+        QFETCH(QMessageBox::StandardButton, answer);
+        BoxDriver driver([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+        QCOMPARE(shell::showMessage("Confirma?", "Aviso", buttons), answer);
+    }
+
     void activeWindowGetsActivationBack()
     {
         QWidget window;

@@ -1,19 +1,17 @@
 #pragma once
 
-// Working the programming dialog from a test, and reading what reached the simulator.
+// Working the programming dialog from a test.
 
+#include "DeviceFrames.h"
 #include "ModalScript.h"
 #include "ProgrammingDialog.h"
 #include "WindowForms.h"
 
-#include "SimulatedDevice.h"
-#include "TestFrames.h"
 #include "WindowsTest.h"
 
 #include <QRadioButton>
 
 #include <array>
-#include <vector>
 
 using Operation = ProgrammingDialog::Operation;
 using enum ProgrammingDialog::Operation;
@@ -45,22 +43,3 @@ protected:
         clickLater(programmingDialog().ui().button_OK);
     }
 };
-
-// The request frames the simulator has received from the index first on, in hex.
-inline QStringList framesReceived(const sim::SimulatedDevice& device, std::size_t first = 0)
-{
-    const auto frames = device.receivedFrames();
-    QStringList hex;
-    for (std::size_t i = first; i < frames.size(); ++i)
-        hex << QByteArray(reinterpret_cast<const char*>(frames[i].data()),
-                          qsizetype(frames[i].size()))
-                   .toHex();
-    return hex;
-}
-
-// A request as the tool sends it, in hex.
-inline QString requestHex(std::uint8_t command, std::uint16_t address, const Bytes& data)
-{
-    const Bytes frame = requestFrame(command, address, data);
-    return QByteArray(reinterpret_cast<const char*>(frame.data()), qsizetype(frame.size())).toHex();
-}

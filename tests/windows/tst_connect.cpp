@@ -196,19 +196,56 @@ private Q_SLOTS:
         QVERIFY(!portWindow().isVisible());
     }
 
-    void failedConfigAfterASuccessStopsTheTimerAndKeepsTheLights()
+    void failedConfigAfterASuccessStopsTheTimerAndKeepsTheLearntLights()
     {
         BoxDriver boxes;
         windows->connectTo(windows->port());
         main().gravar->setEnabled(true);
         main().sync->setColor(StatusLight::Color::Lime);
+        main().map_prg->setColor(StatusLight::Color::Lime);
         mainWindow().liveTimer()->setInterval(60'000); // running, but no tick inside the test
         mainWindow().liveTimer()->start();
         device().setFault({sim::Fault::Kind::Silent});
         windows->connectTo(windows->port());
         expectButtons(false, false, false);
         QVERIFY(!mainWindow().liveTimer()->isActive());
+        QCOMPARE(main().sync->color(), StatusLight::Color::Red);
+        QCOMPARE(main().map_prg->color(), StatusLight::Color::Lime);
+    }
+
+    // The port opened may lead to another car, under the same name too: nothing read from the
+    // last one is written to it before a Ler of this connection.
+    void configOpeningAPortWantsALerBeforeGravar_data()
+    {
+        QTest::addColumn<bool>("samePort");
+        QTest::newRow("the same port") << true;
+        QTest::newRow("another device's port") << false;
+    }
+
+    void configOpeningAPortWantsALerBeforeGravar()
+    {
+        QFETCH(bool, samePort);
+        sim::SimulatedDevice other(unpacedSimulator());
+        other.start();
+        sim::SettingsBlock otherSettings = other.settings();
+        otherSettings[12] = 0x10; // another cold-start injection
+        other.setSettings(otherSettings);
+        windows->connectAndRead();
         QCOMPARE(main().sync->color(), StatusLight::Color::Lime);
+        QVERIFY(mainWindow().liveTimer()->isActive());
+
+        BoxDriver boxes;
+        windows->connectTo(samePort ? windows->port() : QString::fromStdString(other.portName()));
+        expectButtons(true, true, false);
+        QVERIFY(!mainWindow().liveTimer()->isActive());
+        QCOMPARE(main().sync->color(), StatusLight::Color::Red);
+
+        main().ler->click();
+        expectButtons(true, true, true);
+        QVERIFY(mainWindow().liveTimer()->isActive());
+        QCOMPARE(main().sync->color(), StatusLight::Color::Lime);
+        QCOMPARE(mainWindow().settingsBlock()[12], samePort ? 0xC4 : 0x10);
+        mainWindow().liveTimer()->stop();
     }
 
     void sairEndsTheProgramAndReleasesThePort()

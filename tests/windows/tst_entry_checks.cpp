@@ -145,7 +145,9 @@ private Q_SLOTS:
         QCOMPARE(main().porc_mistura->text(), decimal("33.4"));
     }
 
-    void gravarWithAnUncheckedFieldSendsNothing()
+    // Its check answers before the question: after it, a refused text would drop the write
+    // unseen.
+    void gravarWithAnUncheckedFieldChecksItFirst()
     {
         windows->connectAndRead();
         const std::size_t before = windows->framesSent();
@@ -157,8 +159,8 @@ private Q_SLOTS:
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         // The accelerator clicks after a short animation.
         QTest::keyClick(mainWindow().windowHandle(), Qt::Key_G, Qt::AltModifier);
-        QTRY_COMPARE(boxes.seen.size(), 2);
-        QCOMPARE(boxes.seen[1].text, QStringLiteral("Os valores devem estar entre 10 e 50!"));
+        QTRY_COMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("Os valores devem estar entre 10 e 50!"));
         QCOMPARE(main().limite_corr->text(), QStringLiteral("50"));
         QCOMPARE(windows->framesSent(), before);
         QCOMPARE(device().writesAccepted(), 0u);

@@ -20,6 +20,9 @@ namespace {
 const QString Confirmation =
     QStringLiteral("Aviso: Confirma Programação do Zelvo !!!! [&Sim &Não]");
 const QString Completed = QStringLiteral("Completada: Programação Completada! [OK]");
+const QString CancelQuestion =
+    QStringLiteral("Aviso: Cancelar apaga a programação aprendida do módulo (MAP e Sonda/RPM). "
+                   "Cancelar mesmo assim? [&Sim &Não]");
 // The progress window's reads, by their first bytes: F3, ReadRam, address, count.
 const QString LiveReadAt72 = QStringLiteral("f30000480a");
 const QString StatusRead = QStringLiteral("f300006402");
@@ -72,13 +75,15 @@ class LearningTest : public ProgrammingDriver {
     }
 
     // The frames from the procedure's start on: ProgramMode, then only the progress window's
-    // reads, the live window at 72 and the status in turn.
+    // reads, the live window at 72 and the status in turn, and last the main window's read of
+    // the settings for its lights.
     void expectOnlyPollingAfter(const QString& programMode)
     {
         const QStringList frames = framesReceived(windows->device);
         const qsizetype start = frames.lastIndexOf(programMode);
         QVERIFY(start >= 0);
-        const QStringList polling = frames.mid(start + 1);
+        QCOMPARE(frames.last(), separateSettingsReadHex());
+        const QStringList polling = frames.mid(start + 1, frames.size() - start - 2);
         QVERIFY(!polling.isEmpty());
         QCOMPARE(polling.size() % 2, 0);
         for (qsizetype i = 0; i < polling.size(); ++i)
@@ -86,12 +91,20 @@ class LearningTest : public ProgrammingDriver {
                      qPrintable(polling[i]));
     }
 
-    void lerShowsLearnt(StatusLight::Color map, StatusLight::Color lambdaRpm)
+    // The lights show what the device has learnt without a Ler, and Gravar without one keeps
+    // it.
+    void expectLearnt(std::uint8_t learntBits)
     {
-        BoxDriver boxes;
-        main().ler->click();
-        QCOMPARE(main().map_prg->color(), map);
-        QCOMPARE(main().rpm_prg->color(), lambdaRpm);
+        const auto light = [learntBits](std::uint8_t bit) {
+            return learntBits & bit ? StatusLight::Color::Lime : StatusLight::Color::Red;
+        };
+        QCOMPARE(main().map_prg->color(), light(learnt::Map));
+        QCOMPARE(main().rpm_prg->color(), light(learnt::LambdaRpm));
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+        main().gravar->click();
+        QCOMPARE(windows->device.writesAccepted(), 1u);
+        QCOMPARE(windows->device.settings()[0] & (learnt::Map | learnt::LambdaRpm), learntBits);
+        mainWindow().liveTimer()->stop();
     }
 
 private Q_SLOTS:
@@ -133,7 +146,7 @@ private Q_SLOTS:
         QVERIFY(!programmingDialog().isVisible());
         QVERIFY(mainWindow().liveTimer()->isActive());
 
-        lerShowsLearnt(StatusLight::Color::Red, StatusLight::Color::Lime);
+        expectLearnt(learnt::LambdaRpm);
     }
 
     void mapLearningShowsThePromptsAndRunsToCompletion()
@@ -163,24 +176,31 @@ private Q_SLOTS:
         QVERIFY(promptsHidden());
         expectOnlyPollingAfter(QStringLiteral("f30d00010102c0"));
 
-        lerShowsLearnt(StatusLight::Color::Lime, StatusLight::Color::Red);
+        expectLearnt(learnt::Map);
     }
 
+    // The cancel resets everything learnt, the MAP learnt before included.
     void cancelStopsTheDevicesProcedure()
     {
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+        learn(LearnMap, {{[this] { return polling(); }, [this] { clock.set(MapEnd); }}});
+        QCOMPARE(main().map_prg->color(), StatusLight::Color::Lime);
+        clock.set(MapEnd + 1min);
 
-        learn(LearnMap, {{[this] { return polling(); },
-                          [this] { progressWindow().ui().button_Cancel->click(); }}});
+        learn(LearnLambdaRpm, {{[this] { return polling(); },
+                                [this] { clickLater(progressWindow().ui().button_Cancel); }}});
 
-        QCOMPARE(describeBoxes(boxes.seen),
-                 (QStringList{Confirmation, "Cancelado: Programação Abortada! [OK]"}));
-        QCOMPARE(framesReceived(windows->device).last(), QStringLiteral("f30d00010100ce"));
+        QCOMPARE(
+            describeBoxes(boxes.seen).mid(2),
+            (QStringList{Confirmation, CancelQuestion, "Cancelado: Programação Abortada! [OK]"}));
+        const QStringList frames = framesReceived(windows->device);
+        QCOMPARE(frames.mid(frames.size() - 2),
+                 (QStringList{"f30d00010100ce", separateSettingsReadHex()}));
         QVERIFY(!progressWindow().isVisible());
         QVERIFY(!progressWindow().pollTimer()->isActive());
-        clock.set(MapEnd + 1min);
+        clock.set(MapEnd + 2min);
         QCOMPARE(windows->device.ram()[exchange::ProgramStatusAddress], 0);
-        lerShowsLearnt(StatusLight::Color::Red, StatusLight::Color::Red);
+        expectLearnt(0);
     }
 
     // The abort cannot be sent and no message says so; the restarted readout reports the loss.
@@ -191,16 +211,16 @@ private Q_SLOTS:
         learn(LearnMap, {{[this] { return polling(); },
                           [this] {
                               windows->device.stop();
-                              progressWindow().ui().button_Cancel->click();
+                              clickLater(progressWindow().ui().button_Cancel);
                           }}});
 
-        QCOMPARE(describeBoxes(boxes.seen), QStringList{Confirmation});
+        QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, CancelQuestion}));
         QVERIFY(!progressWindow().isVisible());
         QVERIFY(!programmingDialog().isVisible());
         QVERIFY(promptsHidden());
-        QTRY_COMPARE_WITH_TIMEOUT(describeBoxes(boxes.seen),
-                                  (QStringList{Confirmation, "Falha: Falha na Comunicação [OK]"}),
-                                  20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            describeBoxes(boxes.seen),
+            (QStringList{Confirmation, CancelQuestion, "Falha: Falha na Comunicação [OK]"}), 20000);
         QVERIFY(!mainWindow().liveTimer()->isActive());
         QCOMPARE(main().sync->color(), StatusLight::Color::Red);
     }

@@ -14,6 +14,9 @@ namespace {
 
 const QString Confirmation =
     QStringLiteral("Aviso: Confirma Programação do Zelvo !!!! [&Sim &Não]");
+const QString ResetConfirmation =
+    QStringLiteral("Aviso: Resetar Programação: apaga a programação aprendida do módulo (MAP e "
+                   "Sonda/RPM).\nConfirma Programação do Zelvo !!!! [&Sim &Não]");
 const QString ProgrammingOk = QStringLiteral("Programação: Programação OK [OK]");
 const QString CommunicationFailure = QStringLiteral("Falha: Falha na Comunicação [OK]");
 
@@ -21,6 +24,11 @@ const QString CommunicationFailure = QStringLiteral("Falha: Falha na Comunicaç�
 QString decimal(const char* text)
 {
     return QString::fromLatin1(text).replace(u'.', userDecimalPoint());
+}
+
+QString confirmationOf(int operation)
+{
+    return operation == Reset ? ResetConfirmation : Confirmation;
 }
 
 QString mixtureWrite(std::uint8_t byte)
@@ -56,10 +64,19 @@ class ProgrammingTest : public ProgrammingDriver {
 
     void program(int operation, int share = 0)
     {
-        inDialog([=] { pickAndConfirm(operation, share); });
+        inDialog([=, this] { pickAndConfirm(operation, share); });
     }
 
-    QStringList framesSinceConnected() { return framesReceived(device(), framesBefore); }
+    // Ler on the connection, its live readout held so that no tick's frames follow.
+    void readSettings()
+    {
+        BoxDriver boxes;
+        main().ler->click();
+        mainWindow().liveTimer()->stop();
+        framesBefore = windows->framesSent();
+    }
+
+    QStringList framesSinceReady() { return framesReceived(device(), framesBefore); }
 
     // Closed, nothing polling behind it, and the live readout running again.
     void expectDialogClosed()
@@ -104,12 +121,13 @@ private Q_SLOTS:
         QFETCH(QString, limit);
         QFETCH(int, share);
         QFETCH(int, byte);
+        readSettings();
         main().limite_corr->setText(limit);
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
 
         program(Mixture, share);
 
-        QCOMPARE(framesSinceConnected(), QStringList{mixtureWrite(std::uint8_t(byte))});
+        QCOMPARE(framesSinceReady(), QStringList{mixtureWrite(std::uint8_t(byte))});
         QCOMPARE(device().settings()[settings::MixtureCorrection], byte);
         QCOMPARE(mainWindow().settingsBlock()[settings::MixtureCorrection], byte);
         QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, ProgrammingOk}));
@@ -118,17 +136,74 @@ private Q_SLOTS:
 
     void resetClearsWhatTheDeviceLearnt()
     {
+        constexpr int Learnt = feature::MapProgrammed | feature::LambdaIdleProgrammed;
         sim::SettingsBlock block = device().settings();
-        block[0] |= feature::MapProgrammed | feature::LambdaIdleProgrammed;
+        block[0] |= Learnt;
         device().setSettings(block);
+        readSettings();
+        main().tempo_partida->setText("2000");
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
 
         program(Reset, 3);
 
-        QCOMPARE(framesSinceConnected(), QStringList{"f30d00010100ce"});
-        QCOMPARE(device().settings()[0] & (feature::MapProgrammed | feature::LambdaIdleProgrammed),
-                 0);
-        QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, ProgrammingOk}));
+        QCOMPARE(framesSinceReady(), (QStringList{"f30d00010100ce", separateSettingsReadHex()}));
+        QCOMPARE(device().settings()[0] & Learnt, 0);
+        QCOMPARE(describeBoxes(boxes.seen), (QStringList{ResetConfirmation, ProgrammingOk}));
+        expectDialogClosed();
+        // The lights follow the device without a Ler, the fields keep what was typed, and
+        // Gravar puts back none of the cleared bits.
+        QCOMPARE(main().map_prg->color(), StatusLight::Color::Red);
+        QCOMPARE(main().rpm_prg->color(), StatusLight::Color::Red);
+        QCOMPARE(main().tempo_partida->text(), QStringLiteral("2000"));
+        main().gravar->click();
+        QCOMPARE(device().writesAccepted(), 1u);
+        QCOMPARE(device().settings()[0] & Learnt, 0);
+        mainWindow().liveTimer()->stop();
+    }
+
+    // Enter presses OK, and Enter again answers the question: for the reset, whose selection
+    // stays from one opening to the next, that answer is No.
+    void enterTwiceNeverResets()
+    {
+        BoxDriver boxes([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+        for (int opening = 0; opening < 2; ++opening)
+            inDialog([this, opening] {
+                if (opening == 0)
+                    operationItem(Reset)->click(); // and so it stays
+                QTimer::singleShot(0, &programmingDialog(), [this] {
+                    QTest::keyClick(&programmingDialog(), Qt::Key_Return);
+                });
+            });
+
+        QCOMPARE(framesSinceReady(), QStringList{});
+        QCOMPARE(describeBoxes(boxes.seen), QStringList(2, ResetConfirmation));
+        expectDialogClosed();
+    }
+
+    // limite_corr holds a value of this device only once a Ler on this connection filled it.
+    void mixtureWantsALerOnThisConnection_data()
+    {
+        QTest::addColumn<bool>("readBefore");
+        QTest::newRow("nothing read") << false;
+        QTest::newRow("read on the connection before") << true;
+    }
+
+    void mixtureWantsALerOnThisConnection()
+    {
+        QFETCH(bool, readBefore);
+        if (readBefore) {
+            readSettings();
+            BoxDriver boxes;
+            windows->connectTo(windows->port());
+            framesBefore = windows->framesSent();
+        }
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+
+        program(Mixture, 2);
+
+        QCOMPARE(framesSinceReady(), QStringList{});
+        QCOMPARE(describeBoxes(boxes.seen),
+                 QStringList{"Aviso: Leia os ajustes (Ler) antes de programar a mistura. [OK]"});
         expectDialogClosed();
     }
 
@@ -146,15 +221,22 @@ private Q_SLOTS:
     {
         QFETCH(int, operation);
         QFETCH(QString, request);
+        if (operation == Mixture) // the others go without a Ler
+            readSettings();
+        const std::uint8_t copied = mainWindow().settingsBlock()[settings::MixtureCorrection];
         device().setFault({sim::Fault::Kind::Silent});
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
 
         program(operation);
 
-        // The link's three attempts, and no progress window polling after them.
-        QCOMPARE(framesSinceConnected(), QStringList(3, request));
-        QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, CommunicationFailure}));
-        QCOMPARE(mainWindow().settingsBlock()[settings::MixtureCorrection], 0);
+        // The link's three attempts, and no progress window polling after them. The reset may
+        // have reached the device all the same: the lights are read again.
+        QCOMPARE(framesSinceReady(),
+                 QStringList(3, request) +
+                     QStringList(operation == Reset ? 3 : 0, separateSettingsReadHex()));
+        QCOMPARE(describeBoxes(boxes.seen),
+                 (QStringList{confirmationOf(operation), CommunicationFailure}));
+        QCOMPARE(mainWindow().settingsBlock()[settings::MixtureCorrection], copied);
         expectDialogClosed();
     }
 
@@ -163,12 +245,13 @@ private Q_SLOTS:
     void answeringNoSendsNothing()
     {
         QFETCH(int, operation);
+        readSettings();
         BoxDriver boxes(BoxDriver::press(QMessageBox::No));
 
         program(operation);
 
-        QCOMPARE(framesSinceConnected(), QStringList{});
-        QCOMPARE(describeBoxes(boxes.seen), QStringList{Confirmation});
+        QCOMPARE(framesSinceReady(), QStringList{});
+        QCOMPARE(describeBoxes(boxes.seen), QStringList{confirmationOf(operation)});
         expectDialogClosed();
     }
 
@@ -195,7 +278,7 @@ private Q_SLOTS:
         });
 
         QVERIFY(!readoutRunningInDialog);
-        QCOMPARE(framesSinceConnected(), QStringList{});
+        QCOMPARE(framesSinceReady(), QStringList{});
         QCOMPARE(boxes.seen.size(), 0);
         expectDialogClosed();
     }
@@ -205,6 +288,7 @@ private Q_SLOTS:
     void limitThatIsNoNumberStopsBeforeTheQuestion()
     {
         QFETCH(int, operation);
+        readSettings();
         main().limite_corr->setText(QStringLiteral("abc"));
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         bool openAfterTheError = false;
@@ -228,12 +312,13 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen[0].text, QStringLiteral("'abc' não é um número válido."));
         QCOMPARE(boxes.seen[0].caption, QCoreApplication::applicationName());
         QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
-        QCOMPARE(framesSinceConnected(), QStringList{});
+        QCOMPARE(framesSinceReady(), QStringList{});
         expectDialogClosed();
     }
 
     void mixtureThatNoByteHoldsIsAConversionError()
     {
+        readSettings();
         main().limite_corr->setText(QStringLiteral("1e30"));
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         bool openAfterTheError = false;
@@ -258,7 +343,7 @@ private Q_SLOTS:
         QVERIFY2(boxes.seen[1].text.endsWith(QStringLiteral("' não é um valor inteiro válido.")),
                  qPrintable(boxes.seen[1].text));
         QCOMPARE(boxes.seen[1].icon, QMessageBox::Critical);
-        QCOMPARE(framesSinceConnected(), QStringList{});
+        QCOMPARE(framesSinceReady(), QStringList{});
     }
 
     void shareOnlyForTheMixture()
@@ -296,15 +381,12 @@ private Q_SLOTS:
             programmingDialog().ui().button_Cancel->click();
         });
         QVERIFY(shownThirdTime);
-        QCOMPARE(framesSinceConnected(), QStringList{});
+        QCOMPARE(framesSinceReady(), QStringList{});
     }
 
     void gravarKeepsTheProgrammedMixture()
     {
-        {
-            BoxDriver boxes;
-            main().ler->click();
-        }
+        readSettings();
         QCOMPARE(main().limite_corr->text(), QStringLiteral("50"));
         QCOMPARE(mainWindow().settingsBlock()[settings::MixtureCorrection], 16);
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));

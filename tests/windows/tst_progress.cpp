@@ -9,9 +9,11 @@
 #include "DeviceCommands.h"
 #include "LiveDataMap.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QWindow>
 
+#include <algorithm>
 #include <deque>
 
 Q_DECLARE_METATYPE(Learning)
@@ -21,6 +23,10 @@ namespace {
 using Payload = ScriptedDevicePort::Payload;
 
 const QString Completed = QStringLiteral("Completada: Programação Completada! [OK]");
+const QString CancelQuestion =
+    QStringLiteral("Aviso: Cancelar apaga a programação aprendida do módulo (MAP e Sonda/RPM). "
+                   "Cancelar mesmo assim? [&Sim &Não]");
+const QString Aborted = QStringLiteral("Cancelado: Programação Abortada! [OK]");
 
 struct SeenRequest {
     std::uint8_t command;
@@ -37,9 +43,18 @@ class ProgressTest : public QObject, WindowsFixture {
     // What the device answers. The last status repeats once the others are used up.
     std::deque<std::uint8_t> statuses;
     std::optional<Payload> liveWindow = Payload(10, 0);
+    int liveTicksUnanswered = 0; // the first ticks whose live reads get no reply
     bool acknowledgesProgramMode = true;
 
     std::vector<SeenRequest> requests;
+    // Each tick of the window: the addresses read, a retry not repeated, and the sensor fields
+    // as the tick found them.
+    struct Tick {
+        QList<int> addresses;
+        QString fields;
+    };
+    QList<Tick> ticks;
+    int ticksDone = 0;
     // The prompts as each status read found them, one letter a read: H both hidden, S both
     // shown, M out of step.
     QString promptsAtStatusReads;
@@ -56,13 +71,23 @@ class ProgressTest : public QObject, WindowsFixture {
         case ProgramMode:
             return acknowledgesProgramMode ? std::optional(Payload{}) : std::nullopt;
         case ReadRam:
+            noteRead(request.address);
             if (request.address == exchange::LiveWindowSensors)
-                return liveWindow;
+                return ticksDone < liveTicksUnanswered ? std::nullopt : liveWindow;
             if (request.address == exchange::ProgramStatusAddress)
                 return Payload{nextStatus(), 0};
             break;
         }
         return std::nullopt;
+    }
+
+    void noteRead(int address)
+    {
+        if (ticks.size() <= ticksDone)
+            ticks.push_back({{}, sensorFields().join(u' ')});
+        QList<int>& addresses = ticks[ticksDone].addresses;
+        if (addresses.isEmpty() || addresses.last() != address)
+            addresses << address;
     }
 
     std::uint8_t nextStatus()
@@ -78,6 +103,23 @@ class ProgressTest : public QObject, WindowsFixture {
 
     qsizetype statusReads() const { return promptsAtStatusReads.size(); }
 
+    QList<QList<int>> addressesByTick() const
+    {
+        QList<QList<int>> addresses;
+        for (const Tick& tick : ticks)
+            addresses << tick.addresses;
+        return addresses;
+    }
+
+    bool silenceShown()
+    {
+        const QList<QLabel*> labels = progressWindow().findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
+            return label->isVisible() &&
+                   label->text() == QStringLiteral("Sem comunicação com o módulo");
+        });
+    }
+
     QStringList sensorFields()
     {
         return {progress().atual_temp->text(), progress().atual_map->text(),
@@ -90,6 +132,8 @@ class ProgressTest : public QObject, WindowsFixture {
     {
         promptsAtStatusReads.clear();
         requests.clear();
+        ticks.clear();
+        ticksDone = 0;
         const ModalScript watchdog({});
         progressWindow().followProcedure(procedure, QStringLiteral("Programando"));
         QVERIFY(!watchdog.timedOut());
@@ -108,9 +152,12 @@ private Q_SLOTS:
     {
         statuses = {0x00};
         liveWindow = Payload(10, 0);
+        liveTicksUnanswered = 0;
         acknowledgesProgramMode = true;
         open(std::make_unique<ScriptedDevicePort>(
             [this](const sim::Request& request) { return answer(request); }));
+        // Runs after the window's own handler, connected first: during tick k, ticksDone is k.
+        connect(progressWindow().pollTimer(), &QTimer::timeout, this, [this] { ++ticksDone; });
         BoxDriver boxes;
         connectTo(QStringLiteral("scripted"));
         QVERIFY(portWindow().deviceAnswered());
@@ -196,22 +243,56 @@ private Q_SLOTS:
         QCOMPARE(sensorFields(), fields);
     }
 
-    void failedLiveReadsLeaveTheFieldsAndCompletionIsStillSeen()
+    // A live read left unanswered ends the tick: a silent device then holds the window up for
+    // one exchange a tick, not two.
+    void anUnansweredLiveReadEndsTheTick()
     {
         BoxDriver boxes;
         liveWindow = Payload{0xFF, 0xAA, 0xFF, 0x66, 0x80, 0, 0, 0, 0, 0};
         follow(Learning::LambdaRpm);
-        const QStringList first = sensorFields();
-        QCOMPARE(first, (QStringList{"-65", "1.00", "2509"}));
+        const QString first = QStringLiteral("-65 1.00 2509");
+        QCOMPARE(sensorFields().join(u' '), first);
 
-        liveWindow.reset();
-        statuses = {0x40, 0x40, 0x00};
+        liveWindow = Payload(10, 0);
+        liveTicksUnanswered = 2;
+        statuses = {0x40, 0x00};
         follow(Learning::LambdaRpm);
 
-        QCOMPARE(statusReads(), 3);
+        QCOMPARE(addressesByTick(), (QList<QList<int>>{{72}, {72}, {72, 100}, {72, 100}}));
+        QStringList fields;
+        for (const Tick& tick : ticks)
+            fields << tick.fields;
+        // They stand still until a live read is answered.
+        QCOMPARE(fields, (QStringList{first, first, first, "1990 0.00 0"}));
         QCOMPARE(describeBoxes(boxes.seen), (QStringList{Completed, Completed}));
-        QCOMPARE(sensorFields(), first);
         expectClosed();
+    }
+
+    // The window says so once the device has not answered for 3 s, and stays open for Cancel.
+    void aSilentDeviceIsShownUntilItAnswers()
+    {
+        liveWindow.reset();
+        statuses = {0x01};
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+        QList<QList<int>> readWhileSilent;
+        const ModalScript script({
+            {[this] { return silenceShown(); },
+             [&] {
+                 readWhileSilent = addressesByTick();
+                 liveWindow = Payload(10, 0);
+             }},
+            {[&] { return !silenceShown() && statusReads() > 0; },
+             [this] { clickLater(progress().button_Cancel); }},
+        });
+
+        follow(Learning::Map);
+
+        QVERIFY(script.finished());
+        QVERIFY(!readWhileSilent.isEmpty());
+        QCOMPARE(readWhileSilent, QList<QList<int>>(readWhileSilent.size(), {72}));
+        QCOMPARE(describeBoxes(boxes.seen), (QStringList{CancelQuestion, Aborted}));
+        expectClosed();
+        QVERIFY(!silenceShown());
     }
 
     void cancel_data()
@@ -219,11 +300,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("enterKey");
         QTest::addColumn<bool>("acknowledged");
         QTest::addColumn<QStringList>("messages");
-        const QStringList aborted{"Cancelado: Programação Abortada! [OK]"};
+        const QStringList aborted{CancelQuestion, Aborted};
+        const QStringList asked{CancelQuestion};
         QTest::newRow("button, device acknowledges") << false << true << aborted;
-        QTest::newRow("button, no reply") << false << false << QStringList{};
+        QTest::newRow("button, no reply") << false << false << asked;
         QTest::newRow("Enter, device acknowledges") << true << true << aborted;
-        QTest::newRow("Enter, no reply") << true << false << QStringList{};
+        QTest::newRow("Enter, no reply") << true << false << asked;
     }
 
     void cancel()
@@ -233,7 +315,7 @@ private Q_SLOTS:
         QFETCH(QStringList, messages);
         acknowledgesProgramMode = acknowledged;
         statuses = {0x03};
-        BoxDriver boxes;
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         const ModalScript script({{[this] { return !progress().mensagem2->isHidden(); },
                                    [enterKey, this] {
                                        if (enterKey)
@@ -260,10 +342,49 @@ private Q_SLOTS:
         QCOMPARE(promptsAtStatusReads, QStringLiteral("HH"));
     }
 
+    // Cancel resets everything the device has learnt: it asks, no tick runs under the question,
+    // and Enter, which pressed Cancel, answers No.
+    void cancelAsksFirst()
+    {
+        statuses = {0x01};
+        bool pollingUnderQuestion = true;
+        int questions = 0;
+        BoxDriver boxes([&](QMessageBox* box) {
+            pollingUnderQuestion = pollingUnderQuestion && progressWindow().pollTimer()->isActive();
+            if (box->button(QMessageBox::Yes) && questions++ == 0)
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                BoxDriver::press(QMessageBox::Yes)(box);
+        });
+        qsizetype readsAfterNo = 0;
+        const ModalScript script({
+            {[this] { return statusReads() >= 1; },
+             [this] {
+                 QTimer::singleShot(0, &progressWindow(),
+                                    [this] { QTest::keyClick(&progressWindow(), Qt::Key_Return); });
+             }},
+            {[&] { return questions == 1 && progressWindow().pollTimer()->isActive(); },
+             [&] { readsAfterNo = statusReads(); }},
+            {[&] { return statusReads() > readsAfterNo; },
+             [this] { clickLater(progress().button_Cancel); }},
+        });
+
+        follow(Learning::Map);
+
+        QVERIFY(script.finished());
+        QVERIFY(!pollingUnderQuestion);
+        QCOMPARE(describeBoxes(boxes.seen), (QStringList{CancelQuestion, CancelQuestion, Aborted}));
+        // One ProgramMode only: the abort after the second Yes.
+        QCOMPARE(std::count_if(requests.begin(), requests.end(),
+                               [](const SeenRequest& r) { return r.command == ProgramMode; }),
+                 1);
+        expectClosed();
+    }
+
     void escapeAndCloseRequestLeaveItPolling()
     {
         statuses = {0x01};
-        BoxDriver boxes;
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         qsizetype readsBefore = 0;
         bool openAfterwards = false;
         const ModalScript script({
@@ -284,7 +405,7 @@ private Q_SLOTS:
 
         QVERIFY(script.finished());
         QVERIFY(openAfterwards);
-        QCOMPARE(describeBoxes(boxes.seen), QStringList{"Cancelado: Programação Abortada! [OK]"});
+        QCOMPARE(describeBoxes(boxes.seen), (QStringList{CancelQuestion, Aborted}));
         expectClosed();
     }
 };

@@ -1,5 +1,6 @@
 // Ler and Gravar through the main window against the simulator.
 
+#include "DeviceFrames.h"
 #include "WindowsTest.h"
 
 #include "NumberText.h"
@@ -139,8 +140,10 @@ private Q_SLOTS:
     void gravarWhoseReadBackFailsDisablesGravar()
     {
         windows->connectAndRead();
+        // The device's block read before the write, the write, then every read-back attempt
+        // spoilt.
         const sim::Fault badCrc{sim::Fault::Kind::BadCrc};
-        device().setFaultsInTurn({{}, badCrc, badCrc, badCrc});
+        device().setFaultsInTurn({{}, {}, badCrc, badCrc, badCrc});
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         main().gravar->click();
         QCOMPARE(boxes.seen.size(), 3);
@@ -212,18 +215,153 @@ private Q_SLOTS:
         QVERIFY(mainWindow().liveTimer()->isActive());
     }
 
+    void gravarFailureKeepsTheTextsAndGravarEnabled_data()
+    {
+        QTest::addColumn<bool>("readFails"); // else the write fails
+        QTest::newRow("the device's block read first") << true;
+        QTest::newRow("the write") << false;
+    }
+
     void gravarFailureKeepsTheTextsAndGravarEnabled()
     {
+        QFETCH(bool, readFails);
         windows->connectAndRead();
+        mainWindow().liveTimer()->stop();
         main().tempo_partida->setText("2000");
-        device().setFault({sim::Fault::Kind::Silent});
+        const sim::Fault badCrc{sim::Fault::Kind::BadCrc};
+        if (readFails)
+            device().setFault({sim::Fault::Kind::Silent});
+        else // every attempt at the write
+            device().setFaultsInTurn({{}, badCrc, badCrc, badCrc});
+        const std::size_t before = windows->framesSent();
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         main().gravar->click();
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.seen[1].text, QStringLiteral("Falha na Comunicação"));
+        QCOMPARE(boxes.seen[1].caption, QStringLiteral("Falha"));
+        const QStringList frames = framesReceived(device(), before);
+        QCOMPARE(frames.first(), separateSettingsReadHex());
+        QCOMPARE(frames.last().startsWith(QStringLiteral("f304000119")), !readFails);
         QCOMPARE(main().tempo_partida->text(), QStringLiteral("2000"));
         QVERIFY(main().gravar->isEnabled());
         QVERIFY(mainWindow().liveTimer()->isActive());
+        mainWindow().liveTimer()->stop();
+    }
+
+    // Bits 0 to 3 of the feature byte are the device's: a learning or a reset since Ler has
+    // changed them in the device, not in the window.
+    void gravarKeepsTheBitsTheDeviceHasNow_data()
+    {
+        QTest::addColumn<int>("atLer");
+        QTest::addColumn<int>("now");
+        QTest::addColumn<int>("written");
+        QTest::newRow("learnt since Ler") << 0x90 << 0x93 << 0x93;
+        QTest::newRow("reset since Ler") << 0x93 << 0x90 << 0x90;
+        QTest::newRow("bits 2 and 3") << 0x4C << 0x44 << 0x44;
+    }
+
+    void gravarKeepsTheBitsTheDeviceHasNow()
+    {
+        QFETCH(int, atLer);
+        QFETCH(int, now);
+        QFETCH(int, written);
+        sim::SettingsBlock block = device().settings();
+        block[0] = std::uint8_t(atLer);
+        device().setSettings(block);
+        windows->connectAndRead();
+        block[0] = std::uint8_t(now);
+        device().setSettings(block);
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+        main().gravar->click();
+        QCOMPARE(device().writesAccepted(), 1u);
+        QCOMPARE(device().settings()[0], written);
+        mainWindow().liveTimer()->stop();
+    }
+
+    // The encodings round: a value shown and encoded again can drift. What the user left alone
+    // goes back as it came.
+    void untouchedFieldsKeepTheirBytes_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("typed"); // in turn
+        QTest::addColumn<QList<int>>("changed");
+        QTest::newRow("nothing typed") << "tempo_ajuste" << QStringList{} << QList<int>{};
+        QTest::newRow("another field typed")
+            << "tempo_partida" << QStringList{"2000"} << QList<int>{12, 13};
+        QTest::newRow("typed over and back")
+            << "tempo_ajuste" << QStringList{"48", "49"} << QList<int>{};
+        QTest::newRow("typed over") << "tempo_ajuste" << QStringList{"48"} << QList<int>{24};
+    }
+
+    void untouchedFieldsKeepTheirBytes()
+    {
+        QFETCH(QString, field);
+        QFETCH(QStringList, typed);
+        QFETCH(QList<int>, changed);
+        sim::SettingsBlock block = device().settings();
+        block[15] = 14;  // 102 degC, encoded anew 13
+        block[16] = 200; // -4 degC, encoded anew 198
+        block[24] = 238; // 49 s, encoded anew 233
+        device().setSettings(block);
+        windows->connectAndRead();
+        QCOMPARE(main().tempo_ajuste->text(), QStringLiteral("49"));
+        for (const QString& text : typed)
+            mainWindow().findChild<QLineEdit*>(field)->setText(text);
+
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+        main().gravar->click();
+
+        QCOMPARE(device().writesAccepted(), 1u);
+        const sim::SettingsBlock written = device().settings();
+        for (int i = 0; i < int(written.size()); ++i)
+            QVERIFY2((written[i] != block[i]) == changed.contains(i),
+                     qPrintable(QString::number(i)));
+        if (!changed.contains(24)) // read back as before, not "48"
+            QCOMPARE(main().tempo_ajuste->text(), QStringLiteral("49"));
+        mainWindow().liveTimer()->stop();
+    }
+
+    // RPM Cal. rescales the device's period; RPM + and - make the idle speed the user's.
+    void idleSpeedKeepsTheDevicesPeriod_data()
+    {
+        QTest::addColumn<QString>("presses"); // C: RPM Cal., +: RPM +, -: RPM -
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("period");
+        const int device = 41667; // 900 RPM
+        QTest::newRow("a full cycle")
+            << "CCCC" << QStringList{"450", "225", "112", "900"} << device;
+        QTest::newRow("half a cycle") << "CC" << QStringList{"450", "225"} << device;
+        QTest::newRow("RPM +, then a full cycle")
+            << "+CCCC" << QStringList{"925", "462", "231", "115", "920"} << 40761;
+        QTest::newRow("a full cycle, then RPM -")
+            << "CCCC-" << QStringList{"450", "225", "112", "900", "875"} << 42857;
+    }
+
+    void idleSpeedKeepsTheDevicesPeriod()
+    {
+        QFETCH(QString, presses);
+        QFETCH(QStringList, shown);
+        QFETCH(int, period);
+        sim::SettingsBlock block = device().settings();
+        block[4] = 0xC3; // 41667
+        block[5] = 0xA2;
+        device().setSettings(block);
+        windows->connectAndRead();
+        QCOMPARE(main().rpm_adj->text(), QStringLiteral("900"));
+
+        QStringList seen;
+        for (const QChar press : presses) {
+            (press == u'C'   ? main().rpm_cal_button
+             : press == u'+' ? main().rpmup
+                             : main().rpmdown)
+                ->click();
+            seen << main().rpm_adj->text();
+        }
+        QCOMPARE(seen, shown);
+
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+        main().gravar->click();
+        QCOMPARE(device().settings()[4] + 256 * device().settings()[5], period);
         mainWindow().liveTimer()->stop();
     }
 
@@ -241,14 +379,31 @@ private Q_SLOTS:
         QCOMPARE(device().settings()[0], 0x8F);
     }
 
-    void gravarWithIdleSpeedZeroSendsNothing()
+    // A zero period that Ler showed as "0" goes back as it came; a "0" of the user's has no
+    // period.
+    void gravarWithAZeroPeriodOfTheDevicesKeepsIt()
     {
         sim::SettingsBlock block = device().settings();
         block[4] = block[5] = 0;
         device().setSettings(block);
         windows->connectAndRead();
+        QCOMPARE(main().rpm_adj->text(), QStringLiteral("0"));
+        main().tempo_partida->setText("2000");
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+        main().gravar->click();
+        QCOMPARE(device().writesAccepted(), 1u);
+        QCOMPARE(device().settings()[4], 0);
+        QCOMPARE(device().settings()[5], 0);
+        QCOMPARE(device().settings()[13], 9); // 2000 ms: 2439
+        mainWindow().liveTimer()->stop();
+    }
+
+    void gravarWithIdleSpeedZeroSendsNothing()
+    {
+        windows->connectAndRead();
         const sim::SettingsBlock before = device().settings();
         const std::array<std::uint8_t, 25> copyBefore = mainWindow().settingsBlock();
+        main().rpm_adj->setText("0");
         main().tempo_partida->setText("2000");
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         main().gravar->click();

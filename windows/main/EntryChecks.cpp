@@ -38,6 +38,16 @@ void MainWindow::connectEntryChecks()
     }
 }
 
+bool MainWindow::checkFieldUnderEdit()
+{
+    if (uncheckedField_ == nullptr)
+        return true;
+    const auto field =
+        std::find_if(std::begin(AllSettingFields), std::end(AllSettingFields),
+                     [this](SettingField f) { return settingEdit(*ui_, f) == uncheckedField_; });
+    return checkEntry(*field);
+}
+
 bool MainWindow::checkEntry(SettingField field)
 {
     const SettingRule& rule = settingRule(field);

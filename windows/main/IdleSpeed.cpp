@@ -37,6 +37,7 @@ void MainWindow::rpmdownClick()
         rpm = IdleMinimum;
     }
     ui_->rpm_adj->setText(QString::number(rpm));
+    idleSpeedOrigin_ = {}; // the user's now: Gravar encodes it
 }
 
 void MainWindow::rpmupClick()
@@ -47,17 +48,26 @@ void MainWindow::rpmupClick()
         rpm = IdleMaximum;
     }
     ui_->rpm_adj->setText(QString::number(rpm));
+    idleSpeedOrigin_ = {}; // the user's now: Gravar encodes it
 }
 
 void MainWindow::rpm_cal_buttonClick()
 {
-    // The factor divides every RPM shown, so the idle speed scales inversely; halving
-    // truncates.
     const int factor = integerOf(ui_->rpm_cal->text());
     if (factor != 1 && factor != 2 && factor != 4 && factor != 8)
         return;
     const int next = factor == 8 ? 1 : factor * 2;
     ui_->rpm_cal->setText(QString::number(next));
+    if (idleSpeedOrigin_.shows(ui_->rpm_adj->text())) {
+        // The device's period shown at the new factor: the bytes stay, so a full cycle gives
+        // back the same text and Gravar the same period.
+        const QString rescaled = readIdleSpeed(idleSpeedOrigin_.bytes().first<2>(), next);
+        idleSpeedOrigin_ = FieldOrigin(rescaled, idleSpeedOrigin_.bytes());
+        ui_->rpm_adj->setText(rescaled);
+        return;
+    }
+    // The factor divides every RPM shown, so the idle speed scales inversely; halving
+    // truncates.
     const int rpm = integerOf(ui_->rpm_adj->text());
     ui_->rpm_adj->setText(QString::number(next == 1 ? rpm * 8 : rpm / 2));
 }

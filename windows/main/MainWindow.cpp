@@ -2,6 +2,7 @@
 
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
+#include "StatusLight.h"
 #include "WindowForms.h"
 
 #include "SettingsBlock.h"
@@ -53,7 +54,8 @@ void MainWindow::connectSignals()
 void MainWindow::configClick()
 {
     // The live timer keeps running while the port window is open.
-    portWindow_->exec();
+    if (portWindow_->exec() == QDialog::Accepted)
+        forgetConnection();
     if (portWindow_->deviceAnswered()) {
         ui_->prog->setEnabled(true);
         ui_->ler->setEnabled(true);
@@ -65,6 +67,16 @@ void MainWindow::configClick()
     }
 }
 
+void MainWindow::forgetConnection()
+{
+    // The port may now lead to another car, under the same name too: the cable may have moved.
+    // Nothing read from the last one is written to it, and its live values are not this one's.
+    settingsReadOnThisConnection_ = false;
+    ui_->gravar->setEnabled(false);
+    ui_->sync->setColor(StatusLight::Color::Red);
+    liveTimer_->stop();
+}
+
 void MainWindow::sairClick()
 {
     close();
@@ -74,10 +86,14 @@ void MainWindow::progClick()
 {
     // The dialog and the progress window are the only device traffic while they are open.
     liveTimer_->stop();
+    // Without a Ler on this connection limite_corr holds no value of this device.
+    const ProgrammingOutcome outcome = programmingDialog_->run(
+        settingsReadOnThisConnection_ ? std::optional(ui_->limite_corr->text()) : std::nullopt);
     // Gravar sends the whole copy: without the mixture just written it would put the old one
     // back.
-    if (const std::optional<std::uint8_t> mixture =
-            programmingDialog_->run(ui_->limite_corr->text()))
-        settingsBlock_[settings::MixtureCorrection] = *mixture;
+    if (outcome.mixtureWritten)
+        settingsBlock_[settings::MixtureCorrection] = *outcome.mixtureWritten;
+    if (outcome.learntMayHaveChanged)
+        refreshLearnt();
     liveTimer_->start();
 }

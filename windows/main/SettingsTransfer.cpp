@@ -9,6 +9,7 @@
 #include "LiveDataMap.h"
 #include "NumberText.h"
 #include "SettingsBlock.h"
+#include "SettingsStore.h"
 
 #include "ConversionError.h"
 #include "MessageBox.h"
@@ -16,7 +17,6 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-#include <algorithm>
 #include <span>
 
 namespace {
@@ -24,21 +24,19 @@ namespace {
 const QString CommunicationFailure = QStringLiteral("Falha na Comunicação");
 const QString FailureCaption = QStringLiteral("Falha");
 
-StatusLight::Color lightFor(bool on)
-{
-    return on ? StatusLight::Color::Lime : StatusLight::Color::Red;
-}
-
 } // namespace
+
+bool MainWindow::readSettings(SettingsBytes& block)
+{
+    return link_.exchangeFrame(ReadSettings, exchange::SettingsAddress, exchange::SettingsCount,
+                               block);
+}
 
 void MainWindow::lerClick()
 {
-    if (link_.exchangeFrame(ReadSettings, exchange::SettingsAddress, exchange::SettingsCount,
-                            settingsBlock_)) {
+    if (readSettings(settingsBlock_)) {
         ui_->rpm_cal->setText(QStringLiteral("1"));
-        const QChar point = userDecimalPoint();
-        for (const SettingField field : AllSettingFields)
-            settingEdit(*ui_, field)->setText(readSetting(field, settingsBlock_, point));
+        showSettingFields();
 
         // The switches' handlers run on every change of state and once more here, so the
         // enabled states follow the boxes even when a state did not change.
@@ -46,15 +44,17 @@ void MainWindow::lerClick()
         const std::uint8_t features = settingsBlock_[settings::FeatureByte];
         ui_->sonda_en->setChecked(features & feature::SlowLambda);
         sonda_enClick();
-        ui_->map_prg->setColor(lightFor(features & feature::MapProgrammed));
-        ui_->rpm_prg->setColor(lightFor(features & feature::LambdaIdleProgrammed));
+        showLearnt(features);
         ui_->banda_larga->setChecked(features & feature::WideBand);
         ui_->acel_rapida_en->setChecked(features & feature::FastAcceleration);
         acel_rapida_enClick();
         ui_->heat_en->setChecked(features & feature::ColdEngine);
         heat_enClick();
 
-        ui_->rpm_adj->setText(readIdleSpeed(settingsBlock_, parseInteger(ui_->rpm_cal->text())));
+        const QString idleSpeed = readIdleSpeed(settingsBlock_, parseInteger(ui_->rpm_cal->text()));
+        ui_->rpm_adj->setText(idleSpeed);
+        idleSpeedOrigin_ = FieldOrigin(idleSpeed, idleSpeedBytes(settingsBlock_));
+        settingsReadOnThisConnection_ = true;
         ui_->gravar->setEnabled(true);
         ui_->prog->setEnabled(true);
     } else {
@@ -70,45 +70,57 @@ void MainWindow::lerClick()
     ui_->sync->setColor(StatusLight::Color::Lime);
 }
 
+void MainWindow::showSettingFields()
+{
+    const QChar point = userDecimalPoint();
+    for (const SettingField field : AllSettingFields) {
+        const QString text = readSetting(field, settingsBlock_, point);
+        settingEdit(*ui_, field)->setText(text);
+        originOf(field) = FieldOrigin(text, settingBytes(field, settingsBlock_));
+    }
+}
+
 void MainWindow::gravarClick()
 {
     liveTimer_->stop();
     // The live readout resumes however Gravar ends: No, a rejected field, an exception.
     const auto restartReadout = qScopeGuard([this] { liveTimer_->start(); });
 
+    // Alt+G presses Gravar with the focus still in a field: a text its check refuses is
+    // answered before the question, not silently after it.
+    if (!checkFieldUnderEdit())
+        return;
     if (shell::showMessage(QStringLiteral("Confirme Gravação dos Dados!!!!"),
                            QStringLiteral("Aviso"), shell::Buttons::YesNo) != QMessageBox::Yes)
         return;
 
-    // Alt+G presses Gravar with the focus still in a field whose exit check has not run.
-    if (uncheckedField_ != nullptr) {
-        const auto field = std::find_if(
-            std::begin(AllSettingFields), std::end(AllSettingFields),
-            [this](SettingField f) { return settingEdit(*ui_, f) == uncheckedField_; });
-        if (!checkEntry(*field))
-            return;
-    }
-
-    // Encoded into a copy: a field that cannot be encoded leaves the block as it was.
+    // Encoded into a copy: a field that cannot be encoded leaves the block as it was. Fields
+    // still showing what Ler put there keep the bytes it came from.
     SettingsBytes block = settingsBlock_;
     const QChar point = userDecimalPoint();
-    const auto encode = [&](SettingField field) {
+    const auto store = [&](SettingField field) {
         const QString text = settingEdit(*ui_, field)->text();
-        const std::optional<double> value = parseSettingText(field, text, point);
-        if (!value || !writeSetting(field, *value, block))
+        if (!storeSetting(field, text, originOf(field), point, block))
             throw shell::ConversionError(QStringLiteral("'%1' não é um valor válido").arg(text));
     };
-    encode(AllSettingFields.front()); // the idle speed comes second
-    const std::optional<std::int32_t> factor = parseInteger(ui_->rpm_cal->text());
-    const std::optional<double> idle = parseReal(ui_->rpm_adj->text(), point);
-    if (!factor || !idle || !writeIdleSpeed(*idle, *factor, block)) {
+    store(AllSettingFields.front()); // the idle speed comes second
+    if (!storeIdleSpeed(ui_->rpm_adj->text(), parseInteger(ui_->rpm_cal->text()), idleSpeedOrigin_,
+                        point, block)) {
         shell::showMessage(QStringLiteral("RPM Lenta inválida! Ajuste-a com RPM + ou RPM -."),
                            QStringLiteral("Aviso!"));
         return;
     }
     for (const SettingField field : std::span(AllSettingFields).subspan(1))
-        encode(field);
-    block[settings::FeatureByte] = featureFlags_;
+        store(field);
+
+    // Bits 0 to 3 are the device's: a learning or a reset since Ler may have changed them.
+    SettingsBytes deviceNow{};
+    if (!readSettings(deviceNow)) {
+        shell::showMessage(CommunicationFailure, FailureCaption);
+        return;
+    }
+    block[settings::FeatureByte] =
+        featureByteToWrite(featureFlags_, deviceNow[settings::FeatureByte]);
     settingsBlock_ = block;
 
     if (link_.exchangeFrame(WriteSettings, exchange::SettingsAddress, exchange::SettingsCount,

@@ -77,7 +77,8 @@ void PortWindow::button_OKClick()
             link_.closePort();
         }
     }
-    close();
+    // Accepted whatever came of it: the connection there was before is closed.
+    done(Accepted);
 }
 
 void PortWindow::button_CancelClick()

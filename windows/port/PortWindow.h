@@ -13,7 +13,8 @@ class PortWindow;
 }
 
 // The port window: the user picks a serial port and connects; OK opens it through the device
-// link and asks the device for its firmware version.
+// link and asks the device for its firmware version. Shown with exec(), it ends Accepted after
+// OK, which replaces the connection there was, and Rejected after Cancelar.
 class PortWindow : public QDialog {
 public:
     explicit PortWindow(FrameLink& link, QWidget* parent = nullptr);

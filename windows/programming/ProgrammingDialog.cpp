@@ -82,12 +82,12 @@ void ProgrammingDialog::useProgressWindow(ProgressWindow& progress)
     progressWindow_ = &progress;
 }
 
-std::optional<std::uint8_t> ProgrammingDialog::run(const QString& correctionLimitText)
+ProgrammingOutcome ProgrammingDialog::run(const std::optional<QString>& correctionLimitText)
 {
     correctionLimitText_ = correctionLimitText;
-    mixtureWritten_.reset();
+    outcome_ = {};
     exec();
-    return mixtureWritten_;
+    return outcome_;
 }
 
 void ProgrammingDialog::connectSignals()
@@ -107,17 +107,41 @@ void ProgrammingDialog::prog_typeClick()
 
 void ProgrammingDialog::button_OKClick()
 {
-    // Read for every operation, before anything is asked: a text that is no number ends the
-    // click here, with the dialog still open.
-    const std::optional<double> limit = parseReal(correctionLimitText_, userDecimalPoint());
+    // Read for every operation, when there is a text, before anything is asked: a text that
+    // is no number ends the click here, with the dialog still open.
+    const std::optional<double> limit = correctionLimit();
+    const auto operation = static_cast<Operation>(progTypeItems_->checkedId());
+    if (operation == Mixture && !limit)
+        shell::showMessage(QStringLiteral("Leia os ajustes (Ler) antes de programar a mistura."),
+                           QStringLiteral("Aviso"));
+    else if (confirmed(operation))
+        program(operation, limit);
+    close();
+}
+
+std::optional<double> ProgrammingDialog::correctionLimit() const
+{
+    if (!correctionLimitText_)
+        return std::nullopt;
+    const std::optional<double> limit = parseReal(*correctionLimitText_, userDecimalPoint());
     if (!limit)
         throw shell::ConversionError(
-            QStringLiteral("'%1' não é um número válido").arg(correctionLimitText_));
+            QStringLiteral("'%1' não é um número válido").arg(*correctionLimitText_));
+    return limit;
+}
 
-    if (shell::showMessage(QStringLiteral("Confirma Programação do Zelvo !!!!"),
-                           QStringLiteral("Aviso"), shell::Buttons::YesNo) == QMessageBox::Yes)
-        program(*limit);
-    close();
+bool ProgrammingDialog::confirmed(Operation operation) const
+{
+    const QString question = QStringLiteral("Confirma Programação do Zelvo !!!!");
+    // The reset cannot be undone: it is named, and Enter answers No.
+    if (operation == Reset)
+        return shell::showMessage(QStringLiteral("Resetar Programação: apaga a programação "
+                                                 "aprendida do módulo (MAP e Sonda/RPM).\n") +
+                                      question,
+                                  QStringLiteral("Aviso"),
+                                  shell::Buttons::YesNoDefaultNo) == QMessageBox::Yes;
+    return shell::showMessage(question, QStringLiteral("Aviso"), shell::Buttons::YesNo) ==
+           QMessageBox::Yes;
 }
 
 void ProgrammingDialog::button_CancelClick()
@@ -125,13 +149,14 @@ void ProgrammingDialog::button_CancelClick()
     close();
 }
 
-void ProgrammingDialog::program(double correctionLimit)
+void ProgrammingDialog::program(Operation operation, std::optional<double> correctionLimit)
 {
-    switch (progTypeItems_->checkedId()) {
+    switch (operation) {
     case Mixture:
-        programMixture(correctionLimit);
+        programMixture(*correctionLimit);
         break;
     case Reset:
+        outcome_.learntMayHaveChanged = true;
         if (sendProgramMode(link_, ProgramReset))
             reportSuccess();
         else
@@ -148,10 +173,12 @@ void ProgrammingDialog::program(double correctionLimit)
 
 void ProgrammingDialog::learn(ProgramProcedure procedure, Learning followed, const QString& message)
 {
-    if (sendProgramMode(link_, procedure))
-        progressWindow_->followProcedure(followed, message);
-    else
+    if (!sendProgramMode(link_, procedure)) {
         reportFailure();
+        return;
+    }
+    progressWindow_->followProcedure(followed, message);
+    outcome_.learntMayHaveChanged = true;
 }
 
 void ProgrammingDialog::programMixture(double correctionLimit)
@@ -167,6 +194,6 @@ void ProgrammingDialog::programMixture(double correctionLimit)
         reportFailure();
         return;
     }
-    mixtureWritten_ = *byte;
+    outcome_.mixtureWritten = *byte;
     reportSuccess();
 }

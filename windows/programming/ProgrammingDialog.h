@@ -19,6 +19,15 @@ namespace Ui {
 class ProgrammingDialog;
 }
 
+// What a run of the programming dialog changed on the device.
+struct ProgrammingOutcome {
+    std::optional<std::uint8_t> mixtureWritten; // the mixture correction byte, at address 3
+    // A reset was sent, or a learning followed to its completion or its cancel, which resets
+    // too: the learnt bits 0 and 1 of the feature byte may now differ from the last Ler, also
+    // when the device's reply was lost.
+    bool learntMayHaveChanged = false;
+};
+
 // The programming dialog: the user picks a calibration operation and confirms it. Created
 // once, so its selections persist from one opening to the next.
 class ProgrammingDialog : public QDialog {
@@ -33,9 +42,9 @@ public:
     void useProgressWindow(ProgressWindow& progress);
 
     // Opens the dialog modally until the user closes it. correctionLimitText is the maximum
-    // correction in percent as the main window shows it, read when OK is pressed. Returns the
-    // mixture correction byte written to the device, if one was.
-    std::optional<std::uint8_t> run(const QString& correctionLimitText);
+    // correction in percent as the main window shows it, read when OK is pressed; nothing when
+    // no Ler on this connection has filled it, and the mixture is then refused.
+    ProgrammingOutcome run(const std::optional<QString>& correctionLimitText);
 
     Ui::ProgrammingDialog& ui() { return *ui_; }
 
@@ -45,9 +54,14 @@ public:
 
 private:
     void connectSignals();
+    // The maximum correction in percent; nothing without a text. A text that is no number
+    // throws.
+    std::optional<double> correctionLimit() const;
+    // Asks for the operation's confirmation; true on Yes.
+    bool confirmed(Operation operation) const;
     // Carries out the confirmed operation and reports its outcome; correctionLimit is the
-    // maximum correction in percent.
-    void program(double correctionLimit);
+    // maximum correction in percent, there for the mixture.
+    void program(Operation operation, std::optional<double> correctionLimit);
     void programMixture(double correctionLimit);
     // Starts a learning procedure on the device and follows it in the progress window.
     void learn(ProgramProcedure procedure, Learning followed, const QString& message);
@@ -55,8 +69,8 @@ private:
     std::unique_ptr<Ui::ProgrammingDialog> ui_;
     FrameLink& link_;
     ProgressWindow* progressWindow_ = nullptr;
-    QString correctionLimitText_;
-    std::optional<std::uint8_t> mixtureWritten_;
+    std::optional<QString> correctionLimitText_;
+    ProgrammingOutcome outcome_;
     // The radio groups' selected items, by item number.
     QButtonGroup* progTypeItems_ = nullptr;
     QButtonGroup* mixValuesItems_ = nullptr;

@@ -9,6 +9,13 @@
 #include "MessageBox.h"
 #include "Timer.h"
 
+namespace {
+
+// How long the device may stay silent before the window says so.
+constexpr qint64 SilenceShownAfterMs = 3000;
+
+} // namespace
+
 ProgressWindow::ProgressWindow(FrameLink& link, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::ProgressWindow>()), link_(link)
 {
@@ -25,6 +32,7 @@ void ProgressWindow::followProcedure(Learning procedure, const QString& message)
 {
     ui_->mensagem->setText(message);
     procedure_ = procedure;
+    sinceAnswer_.start(); // the device has just acknowledged the start
     pollTimer_->start();
     exec();
 }
@@ -32,13 +40,15 @@ void ProgressWindow::followProcedure(Learning procedure, const QString& message)
 void ProgressWindow::pollProcedure()
 {
     // Both reads share one buffer; the data bytes of a read request mean nothing to the device.
-    LiveWindowBytes poll{};
-    if (link_.exchangeFrame(ReadRam, exchange::LiveWindowSensors, exchange::LiveWindowCount, poll))
-        showSensors(poll);
-    if (!link_.exchangeFrame(ReadRam, exchange::ProgramStatusAddress, exchange::ProgramStatusCount,
-                             poll))
+    // A live read left unanswered ends the tick: a silent device then holds the window up for
+    // one exchange at a time, not two.
+    LiveWindowBytes buffer{};
+    if (!poll(ReadRam, exchange::LiveWindowSensors, exchange::LiveWindowCount, buffer))
+        return;
+    showSensors(buffer);
+    if (!poll(ReadRam, exchange::ProgramStatusAddress, exchange::ProgramStatusCount, buffer))
         return; // the next tick tries again
-    const std::uint8_t status = poll[0];
+    const std::uint8_t status = buffer[0];
 
     if (!learningRunning(procedure_, status)) {
         endProcedure();
@@ -51,8 +61,31 @@ void ProgressWindow::pollProcedure()
     }
 }
 
+bool ProgressWindow::poll(std::uint8_t command, std::uint16_t address, std::uint8_t count,
+                          std::span<std::uint8_t> data)
+{
+    if (link_.exchangeFrame(command, address, count, data)) {
+        sinceAnswer_.start();
+        ui_->sem_comunicacao->hide();
+        return true;
+    }
+    if (sinceAnswer_.hasExpired(SilenceShownAfterMs))
+        ui_->sem_comunicacao->show();
+    return false;
+}
+
 void ProgressWindow::button_CancelClick()
 {
+    // Aborting resets everything the device has learnt, so it is asked first, with no tick
+    // running under the question.
+    pollTimer_->stop();
+    if (shell::showMessage(QStringLiteral("Cancelar apaga a programação aprendida do módulo (MAP "
+                                          "e Sonda/RPM). Cancelar mesmo assim?"),
+                           QStringLiteral("Aviso"),
+                           shell::Buttons::YesNoDefaultNo) != QMessageBox::Yes) {
+        pollTimer_->start();
+        return;
+    }
     const bool aborted = sendProgramMode(link_, ProgramReset);
     endProcedure();
     if (aborted)
@@ -75,4 +108,5 @@ void ProgressWindow::endProcedure()
     pollTimer_->stop();
     ui_->mensagem2->hide();
     ui_->mensagem3->hide();
+    ui_->sem_comunicacao->hide();
 }

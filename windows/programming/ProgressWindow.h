@@ -3,8 +3,11 @@
 #include "LiveDataMap.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
+#include <cstdint>
 #include <memory>
+#include <span>
 
 class FrameLink;
 class QTimer;
@@ -36,6 +39,10 @@ public:
     void reject() override;
 
 private:
+    // One exchange of the poll; notes whether the device answered, and says so in the window
+    // once it has been silent for a while.
+    bool poll(std::uint8_t command, std::uint16_t address, std::uint8_t count,
+              std::span<std::uint8_t> data);
     void showSensors(const LiveWindowBytes& window72);
     // Stops polling and hides the prompts, so that the next procedure starts without them.
     void endProcedure();
@@ -44,4 +51,5 @@ private:
     FrameLink& link_;
     QTimer* pollTimer_ = nullptr;
     Learning procedure_ = Learning::LambdaRpm;
+    QElapsedTimer sinceAnswer_;
 };

@@ -1,0 +1,131 @@
+// The progress window's longest event-loop freeze while the device stays silent during a MAP
+// learning, against one exchange's worst case by the link's time-outs (LinkTiming.h): the
+// window must answer the user between its exchanges, however long the device is gone. The
+// learning is started through Programar against the wire-paced simulator, which then goes
+// silent; a precise probe timer notes the gaps between its ticks until Cancel, asked and
+// confirmed, has closed the window (its abort goes unanswered too). Argument: seconds of
+// silence (15). Ends with one line per figure.
+
+#include "BoxAnswerer.h"
+#include "ConnectedWindows.h"
+#include "Figures.h"
+#include "LinkTiming.h"
+
+#include "DeviceCommands.h"
+#include "MainWindow.h"
+#include "ProgrammingDialog.h"
+#include "ProgressWindow.h"
+#include "WindowForms.h"
+#include "ZelvoApplication.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Notes the longest gap between two of its ticks while measuring.
+class FreezeProbe : public QObject {
+public:
+    FreezeProbe()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (measuring_)
+                longest_ = std::max(longest_, sinceTick_.elapsed());
+            sinceTick_.start();
+        });
+        sinceTick_.start();
+        timer_.start(5ms);
+    }
+
+    void measure(bool on) { measuring_ = on; }
+    qint64 longestMs() const { return longest_; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer sinceTick_;
+    bool measuring_ = false;
+    qint64 longest_ = 0;
+};
+
+void run(int silentSeconds)
+{
+    ConnectedWindows windows;
+    const BoxAnswerer boxes{[](const QMessageBox&) { return QMessageBox::Yes; }};
+    FreezeProbe probe;
+    Ui::ProgressWindow& progress = windows.progress().ui();
+    bool silenceShown = false;
+
+    // The user's moves, from a timer that also ticks inside the dialogs' modal loops. Each
+    // move that opens a modal loop is posted, so that the driver itself is never held in it.
+    enum class Stage { Dialog, Polling, Silent, Cancelled } stage = Stage::Dialog;
+    QElapsedTimer inStage;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        switch (stage) {
+        case Stage::Dialog:
+            if (!windows.programming().isVisible())
+                return;
+            windows.programming().ui().prog_type_item3->click(); // Programar MAP
+            QTimer::singleShot(0, windows.programming().ui().button_OK, &QPushButton::click);
+            stage = Stage::Polling;
+            inStage.start();
+            return;
+        case Stage::Polling:
+            if (!windows.progress().isVisible() || inStage.elapsed() < 1500)
+                return;
+            windows.device.setFault({sim::Fault::Kind::Silent});
+            probe.measure(true);
+            stage = Stage::Silent;
+            inStage.start();
+            return;
+        case Stage::Silent:
+            if (inStage.elapsed() < silentSeconds * 1000)
+                return;
+            silenceShown = progress.sem_comunicacao->isVisible();
+            QTimer::singleShot(0, progress.button_Cancel, &QPushButton::click);
+            stage = Stage::Cancelled;
+            return;
+        case Stage::Cancelled:
+            return;
+        }
+    });
+    driver.start(50ms);
+
+    windows.main().prog->click(); // returns once the dialog has closed
+    probe.measure(false);
+    driver.stop();
+    windows.mainWindow().liveTimer()->stop();
+    if (stage != Stage::Cancelled)
+        throw std::runtime_error("the learning was not started and cancelled");
+    if (!silenceShown)
+        throw std::runtime_error("the progress window did not say the device is silent");
+
+    const double worstCaseMs =
+        linktiming::exchangeWorstCaseSeconds(exchange::LiveWindowCount) * 1e3;
+    printFigure({"ui_longest_freeze_silent_device", static_cast<double>(probe.longestMs()), "ms",
+                 "<= " + std::to_string(static_cast<int>(worstCaseMs))});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    shell::ZelvoApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : 15;
+    try {
+        run(seconds);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_silent_device: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
