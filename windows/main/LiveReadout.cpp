@@ -22,6 +22,7 @@ void MainWindow::pollLiveValues()
         ui_->sync->setColor(StatusLight::Color::Red);
         ui_->gravar->setEnabled(false);
         ui_->prog->setEnabled(false);
+        setLinkState(LinkState::LinkLost);
         shell::showMessage(QStringLiteral("Falha na Comunicação"), QStringLiteral("Falha"));
         return;
     }

@@ -3,6 +3,8 @@
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
 #include "StatusLight.h"
+#include "StatusLine.h"
+#include "UserGuideWindow.h"
 #include "WindowForms.h"
 
 #include "SettingsBlock.h"
@@ -13,15 +15,23 @@
 #include "GuardedConnect.h"
 #include "Timer.h"
 
+#include <QApplication>
+#include <QMenuBar>
+#include <QStandardPaths>
+
 MainWindow::MainWindow(FrameLink& link, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), link_(link)
 {
     ui_->setupUi(this);
     finishSetup(this);
+    addBars();
     focus_ = new shell::FocusTracker(this);
     liveTimer_ = shell::makeTimer(this, &MainWindow::pollLiveValues);
     connectSignals();
+    connectMenu();
     connectEntryChecks();
+    connectEditedMarks();
+    settingsFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 MainWindow::~MainWindow() = default;
@@ -30,6 +40,40 @@ void MainWindow::useDialogs(PortWindow& port, ProgrammingDialog& programming)
 {
     portWindow_ = &port;
     programmingDialog_ = &programming;
+}
+
+void MainWindow::addBars()
+{
+    // The form's fixed size is the client area's, which stays as designed.
+    const QSize client = size();
+    ui_->client->setFixedSize(client);
+    menu_ = buildMainMenu(*this);
+    statusLine_ = new StatusLine(this);
+    setStatusBar(statusLine_);
+    // The desktop's plain font, as menus have, rather than the window's bold one.
+    menuBar()->setFont(QApplication::font(menuBar()));
+    statusLine_->setFont(QApplication::font(statusLine_));
+    statusLine_->setState(QStringLiteral("Desconectado"));
+    setFixedSize(client.width(), client.height() + menuBar()->sizeHint().height() +
+                                     statusLine_->sizeHint().height());
+}
+
+void MainWindow::connectMenu()
+{
+    using shell::connectHandler;
+    connectHandler(menu_.openSettings, &QAction::triggered, this, &MainWindow::openSettingsClick);
+    connectHandler(menu_.saveSettings, &QAction::triggered, this, &MainWindow::saveSettingsClick);
+    connectHandler(menu_.backups, &QAction::triggered, this, &MainWindow::backupsClick);
+    connectHandler(menu_.guide, &QAction::triggered, this, &MainWindow::showUserGuide);
+}
+
+void MainWindow::showUserGuide()
+{
+    if (userGuide_ == nullptr)
+        userGuide_ = new UserGuideWindow(this);
+    userGuide_->show();
+    userGuide_->raise();
+    userGuide_->activateWindow();
 }
 
 void MainWindow::connectSignals()
@@ -54,16 +98,20 @@ void MainWindow::connectSignals()
 void MainWindow::configClick()
 {
     // The live timer keeps running while the port window is open.
-    if (portWindow_->exec() == QDialog::Accepted)
+    const bool newConnection = portWindow_->exec() == QDialog::Accepted;
+    if (newConnection)
         forgetConnection();
     if (portWindow_->deviceAnswered()) {
         ui_->prog->setEnabled(true);
         ui_->ler->setEnabled(true);
+        if (newConnection)
+            setLinkState(LinkState::Connected);
     } else {
         ui_->prog->setEnabled(false);
         ui_->ler->setEnabled(false);
         ui_->gravar->setEnabled(false);
         liveTimer_->stop();
+        setLinkState(LinkState::NotConnected);
     }
 }
 
@@ -72,6 +120,8 @@ void MainWindow::forgetConnection()
     // The port may now lead to another car, under the same name too: the cable may have moved.
     // Nothing read from the last one is written to it, and its live values are not this one's.
     settingsReadOnThisConnection_ = false;
+    baseline_.reset();
+    refreshEditedMarks();
     ui_->gravar->setEnabled(false);
     ui_->sync->setColor(StatusLight::Color::Red);
     liveTimer_->stop();

@@ -59,6 +59,8 @@ bool PortWindow::openPort()
 
 void PortWindow::button_OKClick()
 {
+    answeredPort_.clear();
+    firmware_.clear();
     if (!openPort()) {
         deviceAnswered_ = false;
         shell::showMessage(QStringLiteral("Erro ao abrir a Serial"), QStringLiteral("Falha"));
@@ -69,8 +71,9 @@ void PortWindow::button_OKClick()
         if (link_.exchangeFrame(ReadVersion, exchange::VersionAddress, exchange::VersionCount,
                                 version)) {
             deviceAnswered_ = true;
-            shell::showMessage(QStringLiteral("%1.%2").arg(version[0]).arg(version[1]),
-                               QStringLiteral("Versão"));
+            answeredPort_ = ui_->combo_porta->currentText();
+            firmware_ = QStringLiteral("%1.%2").arg(version[0]).arg(version[1]);
+            shell::showMessage(firmware_, QStringLiteral("Versão"));
         } else {
             deviceAnswered_ = false;
             shell::showMessage(QStringLiteral("Falha na Comunicação"), QStringLiteral("Falha"));

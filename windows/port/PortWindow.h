@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <QStringList>
 
 #include <future>
@@ -22,6 +23,9 @@ public:
 
     // The last OK opened the port and the device answered the version query. Cancelar keeps it.
     bool deviceAnswered() const { return deviceAnswered_; }
+    // The port and the firmware version ("2.7") of the device that answered; empty when none.
+    const QString& answeredPort() const { return answeredPort_; }
+    const QString& firmware() const { return firmware_; }
     Ui::PortWindow& ui() { return *ui_; }
 
     void button_OKClick();
@@ -41,6 +45,8 @@ private:
     std::unique_ptr<Ui::PortWindow> ui_;
     FrameLink& link_;
     bool deviceAnswered_ = false;
+    QString answeredPort_;
+    QString firmware_;
     std::future<QStringList> hardwareScan_;
     QStringList simulators_;
 };

@@ -1,0 +1,39 @@
+#include "EditedMarks.h"
+
+#include <QColor>
+#include <QLineEdit>
+#include <QPalette>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+
+constexpr char EditedProperty[] = "zelvoEdited";
+constexpr char OwnPaletteProperty[] = "zelvoOwnPalette";
+const QColor EditedTint(0xFF, 0xF1, 0xB8); // a light amber, readable under the black text
+
+} // namespace
+
+void markEdited(QWidget& widget, bool edited)
+{
+    if (isMarkedEdited(widget) == edited)
+        return;
+    widget.setProperty(EditedProperty, edited);
+    if (!edited) {
+        widget.setPalette(widget.property(OwnPaletteProperty).value<QPalette>());
+        widget.setAutoFillBackground(false);
+        return;
+    }
+    widget.setProperty(OwnPaletteProperty, QVariant::fromValue(widget.palette()));
+    QPalette tinted = widget.palette();
+    // An edit paints its text area with Base; a check box has none and fills its own rectangle.
+    const bool isEdit = qobject_cast<QLineEdit*>(&widget) != nullptr;
+    tinted.setColor(isEdit ? QPalette::Base : QPalette::Window, EditedTint);
+    widget.setPalette(tinted);
+    widget.setAutoFillBackground(!isEdit);
+}
+
+bool isMarkedEdited(const QWidget& widget)
+{
+    return widget.property(EditedProperty).toBool();
+}

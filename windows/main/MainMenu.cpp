@@ -1,0 +1,39 @@
+#include "MainMenu.h"
+
+#include "GuardedConnect.h"
+#include "MessageBox.h"
+
+#include <QMainWindow>
+#include <QMenuBar>
+
+namespace {
+
+void showAbout()
+{
+    shell::showMessage(QStringLiteral("Dorvane - Zelvo Programável v 2.2"),
+                       QStringLiteral("Sobre"));
+}
+
+} // namespace
+
+MainMenu buildMainMenu(QMainWindow& window)
+{
+    MainMenu menu{};
+    QMenuBar* bar = window.menuBar();
+    menu.file = bar->addMenu(QStringLiteral("&Arquivo"));
+    menu.openSettings = menu.file->addAction(QStringLiteral("Abrir a&justes…"));
+    menu.openSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    menu.saveSettings = menu.file->addAction(QStringLiteral("Sa&lvar ajustes como…"));
+    menu.saveSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    menu.backups = menu.file->addAction(QStringLiteral("&Backups…"));
+    menu.file->addSeparator();
+    menu.quit = menu.file->addAction(QStringLiteral("&Sair"));
+    shell::connectHandler(menu.quit, &QAction::triggered, &window, [&window] { window.close(); });
+
+    menu.help = bar->addMenu(QStringLiteral("A&juda"));
+    menu.guide = menu.help->addAction(QStringLiteral("&Guia do usuário"));
+    menu.guide->setShortcut(QKeySequence(Qt::Key_F1));
+    menu.about = menu.help->addAction(QStringLiteral("&Sobre"));
+    shell::connectHandler(menu.about, &QAction::triggered, &window, showAbout);
+    return menu;
+}
