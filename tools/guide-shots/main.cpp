@@ -1,7 +1,8 @@
 // zelvo-guide-shots DIR: walks through the tool connected to a simulated module, as an
 // installer does, and saves the pictures of the user guide into DIR: the port window, the main
-// window with the settings read and the live values running, the programming dialog and the
-// progress window of the MAP learning.
+// window with the settings read and the live values running, the Arquivo menu, the window with
+// another car's settings opened and Gravar's question listing the changes, the programming
+// dialog and the progress window of the MAP learning.
 
 #include "Tour.h"
 
@@ -18,9 +19,15 @@
 #include "ZelvoApplication.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -31,15 +38,28 @@ namespace {
 
 QDir pictures;
 
-void save(QWidget* window, const QString& name)
+void savePicture(const QPixmap& picture, const QString& name)
 {
     const QString path = pictures.filePath(name + QStringLiteral(".png"));
-    if (!window->grab().save(path)) {
+    if (!picture.save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qUtf8Printable(path));
         QCoreApplication::exit(1);
         return;
     }
     std::printf("%s\n", qUtf8Printable(path));
+}
+
+void save(QWidget* window, const QString& name)
+{
+    savePicture(window->grab(), name);
+}
+
+// The screen under the window and what opened over it, such as a menu.
+void saveScreenArea(QWidget* window, const QString& name)
+{
+    const QRect area = window->frameGeometry().adjusted(0, 0, 0, -window->height() / 2);
+    savePicture(window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()),
+                name);
 }
 
 // The message box on screen when its caption is caption, else null.
@@ -54,8 +74,9 @@ void clickLater(QAbstractButton* button)
     QTimer::singleShot(0, button, &QAbstractButton::click);
 }
 
-std::vector<Tour::Step> walk(ToolWindows& windows, const QString& port)
+std::vector<Tour::Step> walk(ToolWindows& windows, const QString& port, const QString& otherCar)
 {
+    MainWindow& main = windows.main();
     return {
         {"the main window", [&windows] { return windows.main().isVisible(); },
          [&windows] { clickLater(windows.main().ui().config); }},
@@ -78,6 +99,39 @@ std::vector<Tour::Step> walk(ToolWindows& windows, const QString& port)
          [&windows] { clickLater(windows.main().ui().ler); }},
         {"the live readout", [&windows] { return windows.main().liveTimer()->isActive(); },
          [&windows] { save(&windows.main(), QStringLiteral("principal")); }, 2500ms},
+        {"the Arquivo menu", [] { return true; },
+         [&main] { main.menuBar()->setActiveAction(main.menu().file->menuAction()); }},
+        {"the menu open", [&main] { return main.menu().file->isVisible(); },
+         [&main] {
+             saveScreenArea(&main, QStringLiteral("arquivo"));
+             main.menu().file->hide();
+         },
+         300ms},
+        {"another car's file", [&main] { return !main.menu().file->isVisible(); },
+         [&main, otherCar] {
+             // Another car's settings: written as a file, then the device's read again and
+             // the file opened over them.
+             main.ui().tempo_partida->setText(QStringLiteral("1200"));
+             main.ui().limite_corr->setText(QStringLiteral("40"));
+             main.ui().heat_en->setChecked(true);
+             main.saveSettingsFile(otherCar);
+             main.lerClick();
+             main.openSettingsFile(otherCar);
+         }},
+        {"the edited marks", [&main] { return main.hasUnwrittenChanges(); },
+         [&main] {
+             save(&main, QStringLiteral("alterados"));
+             clickLater(main.ui().gravar);
+         },
+         500ms},
+        {"Gravar's question", [] { return messageBox(QStringLiteral("Aviso")) != nullptr; },
+         [] {
+             save(messageBox(QStringLiteral("Aviso")), QStringLiteral("confirmacao"));
+             messageBox(QStringLiteral("Aviso"))->button(QMessageBox::No)->click();
+         },
+         300ms},
+        {"the question answered", [] { return messageBox(QStringLiteral("Aviso")) == nullptr; },
+         [&main] { main.lerClick(); }},
         {"Programar enabled", [&windows] { return windows.main().ui().prog->isEnabled(); },
          [&windows] { clickLater(windows.main().ui().prog); }},
         {"the programming dialog", [&windows] { return windows.programming().isVisible(); },
@@ -132,7 +186,10 @@ int main(int argc, char** argv)
         ToolWindows windows(link);
         windows.main().show();
         windows.main().activateWindow();
-        const Tour tour(walk(windows, QString::fromStdString(device.portName())), 60s);
+        const QTemporaryDir files;
+        const Tour tour(walk(windows, QString::fromStdString(device.portName()),
+                             files.filePath(QStringLiteral("outro-carro.zelvo"))),
+                        60s);
         status = app.exec();
         finished = tour.finished();
     }

@@ -25,10 +25,13 @@ void markEdited(QWidget& widget, bool edited)
         return;
     }
     widget.setProperty(OwnPaletteProperty, QVariant::fromValue(widget.palette()));
+    // An edit's text area and a check box's square are painted with Base; a check box also
+    // fills its own rectangle, caption included.
     QPalette tinted = widget.palette();
-    // An edit paints its text area with Base; a check box has none and fills its own rectangle.
+    tinted.setColor(QPalette::Base, EditedTint);
     const bool isEdit = qobject_cast<QLineEdit*>(&widget) != nullptr;
-    tinted.setColor(isEdit ? QPalette::Base : QPalette::Window, EditedTint);
+    if (!isEdit)
+        tinted.setColor(QPalette::Window, EditedTint);
     widget.setPalette(tinted);
     widget.setAutoFillBackground(!isEdit);
 }

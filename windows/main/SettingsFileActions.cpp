@@ -4,7 +4,6 @@
 #include "FrameLink.h"
 #include "MainWindow.h"
 #include "PortWindow.h"
-#include "StatusLine.h"
 
 #include "InstallerSettings.h"
 #include "NumberText.h"
@@ -100,8 +99,6 @@ void MainWindow::openSettingsFile(const QString& path)
         showSettings(settingsBlock_);
     }
     refreshEditedMarks();
-    statusLine_->showMessage(
-        QStringLiteral("Ajustes abertos de %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void MainWindow::saveSettingsFile(const QString& path)
@@ -124,6 +121,4 @@ void MainWindow::saveSettingsFile(const QString& path)
         return;
     }
     settingsFolder_ = QFileInfo(path).absolutePath();
-    statusLine_->showMessage(
-        QStringLiteral("Ajustes salvos em %1").arg(QDir::toNativeSeparators(path)));
 }
