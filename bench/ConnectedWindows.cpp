@@ -11,10 +11,11 @@
 
 #include <stdexcept>
 
-ConnectedWindows::ConnectedWindows() : link_(makeSystemSerialPort())
+ConnectedWindows::ConnectedWindows(LiveValueFeed::WallClock wallClock)
+    : link_(makeSystemSerialPort())
 {
     device.start();
-    windows_.emplace(link_);
+    windows_.emplace(link_, std::move(wallClock));
     mainWindow().show();
     mainWindow().activateWindow();
 

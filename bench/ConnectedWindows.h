@@ -19,13 +19,15 @@ class MainWindow;
 // answer.
 class ConnectedWindows {
 public:
-    ConnectedWindows();
+    // wallClock stamps the live reads (empty: the system's clock).
+    explicit ConnectedWindows(LiveValueFeed::WallClock wallClock = {});
     ~ConnectedWindows();
     ConnectedWindows(const ConnectedWindows&) = delete;
     ConnectedWindows& operator=(const ConnectedWindows&) = delete;
 
     MainWindow& mainWindow() { return windows_->main(); }
     Ui::MainWindow& main();
+    ToolWindows& tools() { return *windows_; }
     ProgrammingDialog& programming() { return windows_->programming(); }
     ProgressWindow& progress() { return windows_->progress(); }
 

@@ -64,8 +64,8 @@ check_package() {
     local depends
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
-    for needed in libqt6widgets6 libqt6serialport6 libqt6svg6 qt6-translations-l10n \
-        fonts-liberation; do
+    for needed in libqt6widgets6 libqt6serialport6 libqt6svg6 libqt6charts6 \
+        qt6-translations-l10n fonts-liberation; do
         [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "the package does not depend on $needed"
     done
 
@@ -76,7 +76,7 @@ check_package() {
         usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
         usr/share/icons/hicolor/scalable/apps/$app_id.svg \
         usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$app_id.png \
-        usr/lib/udev/rules.d/70-zelvo-usb-serial.rules; do
+        usr/lib/udev/rules.d/70-zelvo-usb-serial.rules usr/share/doc/zelvo/copyright; do
         [ -s "$stage/$file" ] || fail "the package lacks /$file"
     done
     grep -q 'ENV{ID_MM_DEVICE_IGNORE}="1"' "$stage/usr/lib/udev/rules.d/70-zelvo-usb-serial.rules" ||

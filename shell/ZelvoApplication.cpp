@@ -19,6 +19,9 @@ ZelvoApplication::ZelvoApplication(int& argc, char** argv) : QApplication(argc, 
     hintFont.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
     hintFont.setPointSize(8);
     setFont(hintFont, "QTipLabel");
+    // The main window's menu stays in the window, whose size allows for it; looking for a
+    // desktop's global menu over D-Bus would also cost the start-up some milliseconds.
+    setAttribute(Qt::AA_DontUseNativeMenuBar);
 }
 
 bool ZelvoApplication::notify(QObject* receiver, QEvent* event)

@@ -1,14 +1,17 @@
 #include "ToolWindows.h"
 
+#include "LiveTools.h"
 #include "MainWindow.h"
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
 #include "ProgressWindow.h"
 
-ToolWindows::ToolWindows(FrameLink& link)
-    : main_(std::make_unique<MainWindow>(link)), port_(std::make_unique<PortWindow>(link)),
+ToolWindows::ToolWindows(FrameLink& link, LiveValueFeed::WallClock wallClock)
+    : feed_(std::move(wallClock)), main_(std::make_unique<MainWindow>(link, feed_)),
+      port_(std::make_unique<PortWindow>(link)),
       programming_(std::make_unique<ProgrammingDialog>(link)),
-      progress_(std::make_unique<ProgressWindow>(link))
+      progress_(std::make_unique<ProgressWindow>(link, feed_)),
+      liveTools_(std::make_unique<LiveTools>(feed_, *main_))
 {
     main_->useDialogs(*port_, *programming_);
     programming_->useProgressWindow(*progress_);
@@ -16,6 +19,7 @@ ToolWindows::ToolWindows(FrameLink& link)
 
 ToolWindows::~ToolWindows()
 {
+    liveTools_.reset();
     progress_.reset();
     programming_.reset();
     port_.reset();

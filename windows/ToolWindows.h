@@ -5,12 +5,16 @@
 // with the device goes through it, on the GUI thread, blocking until the reply or the
 // time-out. The main window holds the settings fields, the live values and the operation
 // buttons; the port window chooses and opens a port through the link; the programming dialog
-// runs the calibrations and follows the learning procedures in the progress window. No window
-// reaches another window's widgets.
+// runs the calibrations and follows the learning procedures in the progress window. The main
+// and the progress window report their live reads to one feed, which the live chart and the
+// value log follow. No window reaches another window's widgets.
+
+#include "LiveValueFeed.h"
 
 #include <memory>
 
 class FrameLink;
+class LiveTools;
 class MainWindow;
 class PortWindow;
 class ProgrammingDialog;
@@ -18,8 +22,9 @@ class ProgressWindow;
 
 class ToolWindows {
 public:
-    // Creates the windows in their fixed order: main, port, programming, progress.
-    explicit ToolWindows(FrameLink& link);
+    // Creates the windows in their fixed order: main, port, programming, progress; wallClock
+    // stamps the live reads (empty: the system's clock).
+    explicit ToolWindows(FrameLink& link, LiveValueFeed::WallClock wallClock = {});
     ~ToolWindows(); // in reverse order
     ToolWindows(const ToolWindows&) = delete;
     ToolWindows& operator=(const ToolWindows&) = delete;
@@ -28,10 +33,14 @@ public:
     PortWindow& port() { return *port_; }
     ProgrammingDialog& programming() { return *programming_; }
     ProgressWindow& progress() { return *progress_; }
+    LiveValueFeed& feed() { return feed_; }
+    LiveTools& liveTools() { return *liveTools_; }
 
 private:
+    LiveValueFeed feed_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<PortWindow> port_;
     std::unique_ptr<ProgrammingDialog> programming_;
     std::unique_ptr<ProgressWindow> progress_;
+    std::unique_ptr<LiveTools> liveTools_;
 };

@@ -3,6 +3,7 @@
 // The tool's four windows on a fresh simulator, and the moves a user makes on them.
 
 #include "FrameLink.h"
+#include "LiveTools.h"
 #include "MainWindow.h"
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
@@ -47,7 +48,7 @@ public:
     void open(std::unique_ptr<SerialPort> port)
     {
         link_.emplace(std::move(port));
-        windows_.emplace(*link_);
+        windows_.emplace(*link_, wallClock);
         mainWindow().show();
         mainWindow().activateWindow();
     }
@@ -69,6 +70,8 @@ public:
     PortWindow& portWindow() { return windows_->port(); }
     ProgrammingDialog& programmingDialog() { return windows_->programming(); }
     ProgressWindow& progressWindow() { return windows_->progress(); }
+    LiveTools& liveTools() { return windows_->liveTools(); }
+    LiveValueFeed& feed() { return windows_->feed(); }
     FrameLink& link() { return *link_; }
 
     Ui::MainWindow& main() { return mainWindow().ui(); }
@@ -97,6 +100,8 @@ public:
     std::size_t framesSent() const { return device.receivedFrames().size(); }
 
     sim::SimulatedDevice device;
+    // Stamps the live reads of the windows opened next; empty: the system's clock.
+    LiveValueFeed::WallClock wallClock;
 
 private:
     std::optional<FrameLink> link_;

@@ -3,17 +3,25 @@
 #include "ManualClock.h"
 #include "WindowsFixture.h"
 
+#include <QDateTime>
 #include <QObject>
+#include <QTimeZone>
 
 #include <optional>
 
 // The base of the window tests: the tool's windows on a new unpaced simulator for every test,
-// whose device time moves only when the test sets the clock.
+// whose device time moves only when the test sets the clock. The live reads are stamped with
+// the same time, counted from WallEpoch.
 class WindowsTest : public QObject {
+public:
+    inline static const QDateTime WallEpoch{QDate(2026, 12, 16), QTime(14, 0),
+                                            QTimeZone(-3 * 3600)};
+
 protected:
     void setUpWindows()
     {
         windows.emplace(clock.simulator());
+        windows->wallClock = [this] { return WallEpoch.addMSecs(clock.clock()().count()); };
         windows->setUp();
     }
 

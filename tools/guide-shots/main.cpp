@@ -1,23 +1,30 @@
 // zelvo-guide-shots DIR: walks through the tool connected to a simulated module, as an
 // installer does, and saves the pictures of the user guide into DIR: the port window, the main
-// window with the settings read and the live values running, the Arquivo menu, the window with
-// another car's settings opened and Gravar's question listing the changes, the programming
-// dialog and the progress window of the MAP learning.
+// window with the settings read, the live values running and a value log recording, the Arquivo
+// menu, the window with another car's settings opened and Gravar's question listing the
+// changes, the live chart of the warm-up, the programming dialog, the progress window of the
+// MAP learning and the chart beside it, and the replay of the log. The module's time runs three
+// times as fast as the wall's, so that the engine warms up within two minutes.
 
 #include "Tour.h"
 
 #include "FrameLink.h"
+#include "LiveChartWindow.h"
+#include "LiveTools.h"
 #include "MainWindow.h"
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
 #include "ProgressWindow.h"
+#include "ReplayWindow.h"
 #include "SerialPort.h"
 #include "SimulatedDevice.h"
 #include "SimulatorRegistry.h"
 #include "ToolWindows.h"
+#include "ValueChart.h"
 #include "WindowForms.h"
 #include "ZelvoApplication.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,6 +44,28 @@ using namespace std::chrono_literals;
 namespace {
 
 QDir pictures;
+QTemporaryDir logFolder;
+
+constexpr int Speed = 3; // module time per wall time; a read every 1.5 s, no break
+const auto WallStart = std::chrono::steady_clock::now();
+const QDateTime ShownStart = QDateTime::currentDateTime();
+
+std::chrono::milliseconds sinceStart()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 WallStart);
+}
+
+QString logPath()
+{
+    return logFolder.filePath(QStringLiteral("zelvo-valores.csv"));
+}
+
+// The cursor a quarter of the shown time from the right.
+void placeCursor(ValueChart& chart)
+{
+    chart.placeCursor(chart.timeTo() - (chart.timeTo() - chart.timeFrom()) / 4);
+}
 
 void savePicture(const QPixmap& picture, const QString& name)
 {
@@ -96,7 +125,10 @@ std::vector<Tour::Step> walk(ToolWindows& windows, const QString& port, const QS
          [] { messageBox(QStringLiteral("Versão"))->button(QMessageBox::Ok)->click(); }},
         {"Ler enabled",
          [&windows] { return !windows.port().isVisible() && windows.main().ui().ler->isEnabled(); },
-         [&windows] { clickLater(windows.main().ui().ler); }},
+         [&windows] {
+             windows.liveTools().startLog(logPath());
+             clickLater(windows.main().ui().ler);
+         }},
         {"the live readout", [&windows] { return windows.main().liveTimer()->isActive(); },
          [&windows] { save(&windows.main(), QStringLiteral("principal")); }, 2500ms},
         {"the Arquivo menu", [] { return true; },
@@ -131,7 +163,16 @@ std::vector<Tour::Step> walk(ToolWindows& windows, const QString& port, const QS
          },
          300ms},
         {"the question answered", [] { return messageBox(QStringLiteral("Aviso")) == nullptr; },
-         [&main] { main.lerClick(); }},
+         [&main] {
+             main.lerClick();
+             main.menu().chart->trigger();
+         }},
+        {"the warm-up in the chart",
+         [&windows] { return windows.liveTools().chart().isVisible() && sinceStart() > 100s; },
+         [&windows] {
+             placeCursor(windows.liveTools().chart().chart());
+             save(&windows.liveTools().chart(), QStringLiteral("grafico"));
+         }},
         {"Programar enabled", [&windows] { return windows.main().ui().prog->isEnabled(); },
          [&windows] { clickLater(windows.main().ui().prog); }},
         {"the programming dialog", [&windows] { return windows.programming().isVisible(); },
@@ -152,12 +193,31 @@ std::vector<Tour::Step> walk(ToolWindows& windows, const QString& port, const QS
                     !windows.progress().ui().mensagem2->isHidden();
          },
          [&windows] { save(&windows.progress(), QStringLiteral("progresso")); }},
+        {"the MAP learning in the chart", [] { return true; },
+         [&windows] {
+             placeCursor(windows.liveTools().chart().chart());
+             save(&windows.liveTools().chart(), QStringLiteral("grafico-aprendizado"));
+         },
+         1500ms},
         {"the completion message",
          [] { return messageBox(QStringLiteral("Completada")) != nullptr; },
          [] { messageBox(QStringLiteral("Completada"))->button(QMessageBox::Ok)->click(); }},
         {"the programming dialog closing",
          [&windows] { return !windows.programming().isVisible(); },
-         [&windows] { windows.main().close(); }},
+         [&windows] {
+             windows.liveTools().stopLog();
+             windows.liveTools().chart().close();
+             ReplayWindow* replay = windows.liveTools().openReplay(logPath());
+             if (replay != nullptr)
+                 placeCursor(replay->chart());
+         },
+         2000ms},
+        {"the replay", [&windows] { return !windows.liveTools().replays().isEmpty(); },
+         [&windows] {
+             save(windows.liveTools().replays().front(), QStringLiteral("registro"));
+             windows.main().close();
+         },
+         500ms},
     };
 }
 
@@ -173,7 +233,8 @@ int main(int argc, char** argv)
     pictures.setPath(QString::fromLocal8Bit(argv[1]));
 
     sim::SimulatorOptions options;
-    options.learning.map = 6s; // the prompts show in its middle third
+    options.clock = [] { return Speed * sinceStart(); };
+    options.learning.map = 30s; // the prompts show in its middle third
     sim::SimulatedDevice device(options);
     device.start();
     // As zelvo-sim does, so that the port list offers the simulator.
@@ -183,13 +244,14 @@ int main(int argc, char** argv)
     bool finished = false;
     {
         FrameLink link(makeSystemSerialPort());
-        ToolWindows windows(link);
+        ToolWindows windows(link,
+                            [] { return ShownStart.addMSecs((Speed * sinceStart()).count()); });
         windows.main().show();
         windows.main().activateWindow();
         const QTemporaryDir files;
         const Tour tour(walk(windows, QString::fromStdString(device.portName()),
                              files.filePath(QStringLiteral("outro-carro.zelvo"))),
-                        60s);
+                        180s);
         status = app.exec();
         finished = tour.finished();
     }

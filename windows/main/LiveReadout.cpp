@@ -1,6 +1,7 @@
 // The periodic live readout.
 
 #include "FrameLink.h"
+#include "LiveValueFeed.h"
 #include "MainWindow.h"
 #include "StatusLight.h"
 #include "WindowForms.h"
@@ -22,13 +23,16 @@ void MainWindow::pollLiveValues()
         ui_->sync->setColor(StatusLight::Color::Red);
         ui_->gravar->setEnabled(false);
         ui_->prog->setEnabled(false);
+        feed_.reportLoss();
         setLinkState(LinkState::LinkLost);
         shell::showMessage(QStringLiteral("Falha na Comunicação"), QStringLiteral("Falha"));
         return;
     }
     showSensors(readSensors(LiveWindow::At67, liveBuffer_));
-    ui_->atual_rpm->setText(readEngineSpeed(liveBuffer_, parseInteger(ui_->rpm_cal->text())));
+    const std::optional<std::int32_t> factor = parseInteger(ui_->rpm_cal->text());
+    ui_->atual_rpm->setText(readEngineSpeed(liveBuffer_, factor));
     ui_->atual_inj->setText(readInjectionTime(liveBuffer_));
+    feed_.reportRead(LiveWindow::At67, liveBuffer_, factor);
 }
 
 void MainWindow::showSensors(const SensorTexts& sensors)

@@ -10,7 +10,11 @@ namespace {
 
 void showAbout()
 {
-    shell::showMessage(QStringLiteral("Dorvane - Zelvo Programável v 2.2"),
+    shell::showMessage(QStringLiteral("Dorvane - Zelvo Programável v %1\n\n"
+                                      "Licença: GNU General Public License, versão 3 ou "
+                                      "posterior (GPL-3.0-or-later).\n"
+                                      "Este programa vem sem nenhuma garantia.")
+                           .arg(QStringLiteral(ZELVO_VERSION)),
                        QStringLiteral("Sobre"));
 }
 
@@ -27,8 +31,17 @@ MainMenu buildMainMenu(QMainWindow& window)
     menu.saveSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     menu.backups = menu.file->addAction(QStringLiteral("&Backups…"));
     menu.file->addSeparator();
+    menu.logValues = menu.file->addAction(QStringLiteral("&Registrar valores…"));
+    menu.logValues->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    menu.logValues->setCheckable(true);
+    menu.openLog = menu.file->addAction(QStringLiteral("&Abrir registro…"));
+    menu.file->addSeparator();
     menu.quit = menu.file->addAction(QStringLiteral("&Sair"));
     shell::connectHandler(menu.quit, &QAction::triggered, &window, [&window] { window.close(); });
+
+    menu.view = bar->addMenu(QStringLiteral("E&xibir"));
+    menu.chart = menu.view->addAction(QStringLiteral("&Gráfico"));
+    menu.chart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
 
     menu.help = bar->addMenu(QStringLiteral("A&juda"));
     menu.guide = menu.help->addAction(QStringLiteral("&Guia do usuário"));

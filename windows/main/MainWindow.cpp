@@ -19,8 +19,8 @@
 #include <QMenuBar>
 #include <QStandardPaths>
 
-MainWindow::MainWindow(FrameLink& link, QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), link_(link)
+MainWindow::MainWindow(FrameLink& link, LiveValueFeed& feed, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), link_(link), feed_(feed)
 {
     ui_->setupUi(this);
     finishSetup(this);
@@ -50,7 +50,8 @@ void MainWindow::addBars()
     menu_ = buildMainMenu(*this);
     statusLine_ = new StatusLine(this);
     setStatusBar(statusLine_);
-    // The desktop's plain font, as menus have, rather than the window's bold one.
+    // The desktop's plain font, as menus have, rather than the window's bold one; its face is
+    // loaded at start-up anyway, where a bold face would cost the first paint one more.
     menuBar()->setFont(QApplication::font(menuBar()));
     statusLine_->setFont(QApplication::font(statusLine_));
     statusLine_->setState(QStringLiteral("Desconectado"));

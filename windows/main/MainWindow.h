@@ -17,13 +17,14 @@
 #include <vector>
 
 class FrameLink;
+class LiveValueFeed;
 class PortWindow;
 class ProgrammingDialog;
-class StatusLine;
-class UserGuideWindow;
 class QCloseEvent;
 class QLineEdit;
 class QTimer;
+class StatusLine;
+class UserGuideWindow;
 
 namespace Ui {
 class MainWindow;
@@ -33,14 +34,14 @@ class FocusTracker;
 }
 
 // The main window: the settings fields, the live values and the operation buttons. Config.
-// and Programar open the port window and the programming dialog. The menu bar and the status
-// line sit above and below the client area.
+// and Programar open the port window and the programming dialog. Every live read it makes is
+// reported to feed. The menu bar and the status line sit above and below the client area.
 class MainWindow : public QMainWindow {
 public:
     // The window's state as the status line tells it.
     enum class LinkState { NotConnected, Connected, SettingsRead, LinkLost };
 
-    explicit MainWindow(FrameLink& link, QWidget* parent = nullptr);
+    MainWindow(FrameLink& link, LiveValueFeed& feed, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The dialogs that Config. and Programar open; set once, before the window is shown.
@@ -146,6 +147,7 @@ private:
 
     std::unique_ptr<Ui::MainWindow> ui_;
     FrameLink& link_;
+    LiveValueFeed& feed_;
     MainMenu menu_{};
     StatusLine* statusLine_ = nullptr;
     UserGuideWindow* userGuide_ = nullptr; // made when first shown

@@ -1,6 +1,7 @@
 // Ler and Gravar: the settings block moved whole between the device and the window.
 
 #include "FrameLink.h"
+#include "LiveValueFeed.h"
 #include "MainWindow.h"
 #include "PortWindow.h"
 #include "SettingFields.h"
@@ -61,9 +62,12 @@ bool MainWindow::readSettingsIntoWindow()
 void MainWindow::readLiveOnce()
 {
     if (!link_.exchangeFrame(ReadRam, exchange::LiveWindowSensors, exchange::LiveWindowCount,
-                             liveBuffer_))
+                             liveBuffer_)) {
+        feed_.reportLoss();
         return;
+    }
     showSensors(readSensors(LiveWindow::At72, liveBuffer_));
+    feed_.reportRead(LiveWindow::At72, liveBuffer_);
     liveTimer_->start();
     ui_->sync->setColor(StatusLight::Color::Lime);
 }

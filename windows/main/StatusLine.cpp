@@ -23,7 +23,7 @@ void setNote(QLabel& area, const QString& note)
 
 StatusLine::StatusLine(QWidget* parent)
     : QStatusBar(parent), connection_(addArea(*this)), state_(addArea(*this)),
-      lastRead_(addArea(*this)), backupNote_(addArea(*this))
+      lastRead_(addArea(*this)), backupNote_(addArea(*this)), logNote_(addArea(*this))
 {
     setSizeGripEnabled(false); // the window has a fixed size
 }
@@ -48,6 +48,11 @@ void StatusLine::setBackupNote(const QString& note)
     setNote(*backupNote_, note);
 }
 
+void StatusLine::setLogNote(const QString& note)
+{
+    setNote(*logNote_, note);
+}
+
 QString StatusLine::connection() const
 {
     return connection_->text();
@@ -66,4 +71,9 @@ QString StatusLine::lastRead() const
 QString StatusLine::backupNote() const
 {
     return backupNote_->text();
+}
+
+QString StatusLine::logNote() const
+{
+    return logNote_->text();
 }

@@ -19,15 +19,19 @@ public:
     void setLastRead(const QString& note);
     // The backup the last Ler left, or why it could not.
     void setBackupNote(const QString& note);
+    // The value log's note, "file · N linhas" while it records.
+    void setLogNote(const QString& note);
 
     QString connection() const;
     QString state() const;
     QString lastRead() const;
     QString backupNote() const;
+    QString logNote() const;
 
 private:
     QLabel* connection_;
     QLabel* state_;
     QLabel* lastRead_;
     QLabel* backupNote_;
+    QLabel* logNote_;
 };

@@ -1,6 +1,7 @@
 #include "ProgressWindow.h"
 
 #include "FrameLink.h"
+#include "LiveValueFeed.h"
 #include "ProgramModeRequest.h"
 #include "WindowForms.h"
 
@@ -16,8 +17,8 @@ constexpr qint64 SilenceShownAfterMs = 3000;
 
 } // namespace
 
-ProgressWindow::ProgressWindow(FrameLink& link, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::ProgressWindow>()), link_(link)
+ProgressWindow::ProgressWindow(FrameLink& link, LiveValueFeed& feed, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::ProgressWindow>()), link_(link), feed_(feed)
 {
     ui_->setupUi(this);
     finishSetup(this);
@@ -43,9 +44,12 @@ void ProgressWindow::pollProcedure()
     // A live read left unanswered ends the tick: a silent device then holds the window up for
     // one exchange at a time, not two.
     LiveWindowBytes buffer{};
-    if (!poll(ReadRam, exchange::LiveWindowSensors, exchange::LiveWindowCount, buffer))
+    if (!poll(ReadRam, exchange::LiveWindowSensors, exchange::LiveWindowCount, buffer)) {
+        feed_.reportLoss();
         return;
+    }
     showSensors(buffer);
+    feed_.reportRead(LiveWindow::At72, buffer);
     if (!poll(ReadRam, exchange::ProgramStatusAddress, exchange::ProgramStatusCount, buffer))
         return; // the next tick tries again
     const std::uint8_t status = buffer[0];

@@ -10,6 +10,7 @@
 #include <span>
 
 class FrameLink;
+class LiveValueFeed;
 class QTimer;
 
 namespace Ui {
@@ -17,10 +18,11 @@ class ProgressWindow;
 }
 
 // The progress window of a learning procedure: polls the device until it reports completion
-// or the user cancels. Created once and reused for every procedure.
+// or the user cancels. Created once and reused for every procedure. Its live reads are
+// reported to feed.
 class ProgressWindow : public QDialog {
 public:
-    explicit ProgressWindow(FrameLink& link, QWidget* parent = nullptr);
+    ProgressWindow(FrameLink& link, LiveValueFeed& feed, QWidget* parent = nullptr);
     ~ProgressWindow() override;
 
     Ui::ProgressWindow& ui() { return *ui_; }
@@ -49,6 +51,7 @@ private:
 
     std::unique_ptr<Ui::ProgressWindow> ui_;
     FrameLink& link_;
+    LiveValueFeed& feed_;
     QTimer* pollTimer_ = nullptr;
     Learning procedure_ = Learning::LambdaRpm;
     QElapsedTimer sinceAnswer_;

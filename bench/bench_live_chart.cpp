@@ -1,0 +1,267 @@
+// The live chart and the value log: what they add to the live readout's CPU, measured side by
+// side with the readout alone in the same run, blocks of each in turn against the wire-paced
+// simulator; the chart's own redraw; the heap after ten and after thirty simulated minutes of
+// reads; and the replay of a 2-hour log (14,400 rows) against drawing the same series from
+// memory. Argument: seconds of the readout in each of the two states (30). Ends with one line
+// per figure.
+
+#include "BoxAnswerer.h"
+#include "ConnectedWindows.h"
+#include "Figures.h"
+
+#include "ChartHistory.h"
+#include "LiveChartWindow.h"
+#include "LiveHistory.h"
+#include "LiveTools.h"
+#include "LiveValueFeed.h"
+#include "MainWindow.h"
+#include "ReplayFile.h"
+#include "ReplayWindow.h"
+#include "ValueChart.h"
+#include "ValueLog.h"
+#include "ValueLogFormat.h"
+#include "WindowForms.h"
+#include "ZelvoApplication.h"
+
+#include "EngineModel.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <malloc.h>
+
+#include <numeric>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <stdexcept>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto Block = 5s;
+constexpr int ReplayRows = 14'400;
+
+double threadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double mean(const std::vector<double>& samples)
+{
+    return std::accumulate(samples.begin(), samples.end(), 0.0) / double(samples.size());
+}
+
+double seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+LiveWindowBytes engineWindowAt(std::chrono::milliseconds t)
+{
+    const sim::EngineBytes bytes = sim::engineBytesAt(t, 1);
+    LiveWindowBytes window;
+    std::copy_n(bytes.begin(), window.size(), window.begin());
+    return window;
+}
+
+// The readout's CPU share in each state, from the cycles (tick to tick) of alternating blocks:
+// the mean cycle of each state against its mean length, so that the chart's occasional costly
+// cycles (the time axis moving on) count in full. The chart holds ten minutes from
+// the start: reads stamped in the past fill it first.
+void liveCpu(QApplication& app, int perState, const QString& logPath)
+{
+    qint64 offset = 0;
+    ConnectedWindows windows([&offset] { return QDateTime::currentDateTime().addMSecs(offset); });
+    for (auto t = 0ms; t < 10min; t += 500ms) {
+        offset = (t - 10min).count();
+        windows.tools().feed().reportRead(LiveWindow::At67, engineWindowAt(t), 1);
+    }
+    offset = 0;
+    {
+        const BoxAnswerer boxes{[](const QMessageBox&) { return QMessageBox::Ok; }};
+        windows.main().ler->click();
+        if (!boxes.answers().empty() || !windows.mainWindow().liveTimer()->isActive())
+            throw std::runtime_error("Ler failed against a healthy simulator");
+    }
+    LiveTools& tools = windows.tools().liveTools();
+    bool withChart = false;
+    std::vector<double> cycleCpu[2];
+    std::vector<double> cycleWall[2];
+    double lastCpu = -1;
+    auto lastWall = std::chrono::steady_clock::now();
+    const auto start = lastWall;
+    QObject::connect(windows.mainWindow().liveTimer(), &QTimer::timeout, &windows.mainWindow(),
+                     [&] {
+                         const double cpu = threadCpuSeconds();
+                         if (lastCpu >= 0) {
+                             cycleCpu[withChart].push_back(cpu - lastCpu);
+                             cycleWall[withChart].push_back(seconds(lastWall));
+                         }
+                         lastCpu = cpu;
+                         lastWall = std::chrono::steady_clock::now();
+                     });
+    QTimer blocks;
+    QObject::connect(&blocks, &QTimer::timeout, &app, [&] {
+        withChart = !withChart;
+        lastCpu = -1; // a cycle across the switch belongs to neither state
+        if (withChart) {
+            tools.chart().show();
+            tools.startLog(logPath);
+        } else {
+            tools.chart().hide();
+            tools.stopLog();
+        }
+        if (seconds(start) >= 2.0 * perState)
+            app.quit();
+    });
+    blocks.start(Block);
+    app.exec();
+    if (!windows.mainWindow().liveTimer()->isActive() || cycleCpu[0].size() < 3 ||
+        cycleCpu[1].size() < 3)
+        throw std::runtime_error("the live readout stopped against a healthy simulator");
+
+    const double alone = mean(cycleCpu[0]) / mean(cycleWall[0]);
+    const double with = mean(cycleCpu[1]) / mean(cycleWall[1]);
+    printFigure({"live_readout_alone_cpu", 100 * alone, "% of one core", "-"});
+    printFigure({"live_readout_chart_log_cpu", 100 * with, "% of one core", "< 0.5"});
+    printFigure({"live_chart_log_added_cpu", 100 * (with - alone), "% of one core", "-"});
+}
+
+// One update of a shown live chart holding ten minutes, a read added and painted; and drawing
+// those ten minutes anew, as when the chart is opened or resumed.
+void chartUpdate()
+{
+    qint64 now = QDateTime::currentMSecsSinceEpoch();
+    LiveValueFeed feed([&now] { return QDateTime::fromMSecsSinceEpoch(now); });
+    LiveHistory history(feed);
+    LiveChartWindow window(history);
+    window.show();
+    std::vector<double> update;
+    for (auto t = 0ms; t < 15min; t += 500ms) {
+        now += 500;
+        const double before = threadCpuSeconds();
+        feed.reportRead(LiveWindow::At67, engineWindowAt(t), 1);
+        QCoreApplication::processEvents();
+        if (t >= 10min)
+            update.push_back(threadCpuSeconds() - before);
+    }
+    // The mean: every 30th read also moves the time axis, which lays out every point again.
+    printFigure({"live_chart_update", 1e3 * mean(update), "ms CPU per read", "-"});
+
+    std::vector<double> whole;
+    for (int i = 0; i < 5; ++i) {
+        const double before = threadCpuSeconds();
+        window.chart().draw(window.history());
+        QCoreApplication::processEvents();
+        whole.push_back(threadCpuSeconds() - before);
+    }
+    printFigure({"live_chart_draw_ten_minutes", 1e3 * median(whole), "ms CPU", "-"});
+}
+
+// The heap in use after ten minutes of reads at 2 Hz into the shown chart and the log, and
+// how much it grew over the twenty minutes after.
+void memoryBound(const QString& logPath)
+{
+    qint64 now = QDateTime::currentMSecsSinceEpoch();
+    LiveValueFeed feed([&now] { return QDateTime::fromMSecsSinceEpoch(now); });
+    LiveHistory history(feed);
+    LiveChartWindow chart(history);
+    chart.show();
+    ValueLog log(feed);
+    if (log.start(logPath))
+        throw std::runtime_error("cannot write the log");
+    const auto poll = [&](std::chrono::minutes minutes, std::chrono::milliseconds from) {
+        for (auto t = from; t < from + minutes; t += 500ms) {
+            now += 500;
+            feed.reportRead(LiveWindow::At67, engineWindowAt(t), 1);
+            // What the event loop does between two reads, deferred deletions included.
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return static_cast<double>(mallinfo2().uordblks);
+    };
+    const double at10 = poll(10min, 0ms);
+    const double at30 = poll(20min, 10min);
+    printFigure({"live_chart_heap_at_10_min", at10 / 1024, "KiB in use", "-"});
+    printFigure({"live_chart_heap_growth_10_to_30_min", (at30 - at10) / 1024, "KiB", "~ 0"});
+}
+
+QString writeTwoHourLog(const QString& path)
+{
+    const QDateTime start = QDateTime::currentDateTime();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the replay log");
+    file.write((valueLogHeader() + u'\n').toUtf8());
+    for (int i = 0; i < ReplayRows; ++i) {
+        const auto t = std::chrono::milliseconds(500 * i);
+        file.write((valueLogRow({start.addMSecs(t.count()), LiveWindow::At67, engineWindowAt(t), 1},
+                                start) +
+                    u'\n')
+                       .toUtf8());
+    }
+    return path;
+}
+
+// Opening and drawing the log, against drawing its samples already in memory; medians of a
+// few runs each.
+void replay(const QString& path)
+{
+    const auto contents = std::get<ValueLogContents>(readValueLog(path));
+    std::vector<double> fromFile;
+    std::vector<double> fromMemory;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        auto* window = new ReplayWindow(path, std::get<ValueLogContents>(readValueLog(path)));
+        window->show();
+        window->repaint();
+        window->chart().viewport()->repaint();
+        fromFile.push_back(double(timer.nsecsElapsed()) * 1e-6);
+        delete window;
+
+        timer.start();
+        ChartHistory history;
+        for (const LoggedSample& sample : contents.samples)
+            history.add(sample.time.toMSecsSinceEpoch(), sample.values);
+        auto* memory = new ValueChart;
+        memory->draw(history);
+        memory->showTimes(history.firstMsecs(), history.lastMsecs());
+        memory->resize(1040, 560);
+        memory->show();
+        memory->viewport()->repaint();
+        fromMemory.push_back(double(timer.nsecsElapsed()) * 1e-6);
+        delete memory;
+    }
+    printFigure({"replay_2h_open_and_draw", median(fromFile), "ms", "< 1000"});
+    printFigure({"replay_2h_from_memory", median(fromMemory), "ms", "-"});
+    printFigure({"replay_2h_over_memory", median(fromFile) / median(fromMemory), "x", "-"});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    shell::ZelvoApplication app(argc, argv);
+    const int perState = argc > 1 ? std::atoi(argv[1]) : 30;
+    try {
+        const QTemporaryDir folder;
+        chartUpdate();
+        memoryBound(folder.filePath(QStringLiteral("memory.csv")));
+        replay(writeTwoHourLog(folder.filePath(QStringLiteral("two-hours.csv"))));
+        liveCpu(app, perState, folder.filePath(QStringLiteral("live.csv")));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_live_chart: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,110 @@
+// The value log's rows: what a live read writes, and what a replay reads back.
+
+#include "QtPrinters.h"
+#include "ValueLogFormat.h"
+
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime Start{QDate(2026, 12, 16), QTime(14, 3, 5, 250), QTimeZone(-3 * 3600)};
+const QString Header = QStringLiteral("hora,segundos,endereco,correcao_pct,temperatura_c,map_v,"
+                                      "lambda_mv,rpm,injecao_ms,fator_rpm,bytes_hex");
+
+// 67..76: period 0x0001, injection 1000 counts, unused, correction 64, unused, temperature
+// 128, MAP 102, lambda 23. At 72 the same bytes mean correction 1, temperature 232, MAP 3,
+// lambda 170.
+const LiveWindowBytes Bytes = {0x01, 0x00, 0xE8, 0x03, 0xAA, 64, 0xAA, 128, 102, 23};
+
+struct RowCase {
+    const char* name;
+    LiveRead read;
+    const char* row;
+};
+
+class ValueLogRow : public testing::TestWithParam<RowCase> {};
+
+TEST_P(ValueLogRow, AsWritten)
+{
+    EXPECT_EQ(valueLogRow(GetParam().read, Start), QString::fromUtf8(GetParam().row));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ValueLogRow,
+    testing::Values(
+        RowCase{"At67",
+                {Start.addMSecs(12'500), LiveWindow::At67, Bytes, 1},
+                "2026-12-16T14:03:17.750-03:00,12.500,67,100,21,1.00,450,37500000,0.8,1,"
+                "0100e803aa40aa806617"},
+        RowCase{"At67Factor8",
+                {Start.addMSecs(500), LiveWindow::At67, Bytes, 8},
+                "2026-12-16T14:03:05.750-03:00,0.500,67,100,21,1.00,450,4687500,0.8,8,"
+                "0100e803aa40aa806617"},
+        // As the readout: no factor, no engine speed, "0".
+        RowCase{"At67NoFactor",
+                {Start, LiveWindow::At67, Bytes, std::nullopt},
+                "2026-12-16T14:03:05.250-03:00,0.000,67,100,21,1.00,450,0,0.8,,"
+                "0100e803aa40aa806617"},
+        // No engine speed, injection time or factor at 72, even when one is passed.
+        RowCase{"At72",
+                {Start.addSecs(3600), LiveWindow::At72, Bytes, 2},
+                "2026-12-16T15:03:05.250-03:00,3600.000,72,1,-21,0.03,3333,,,,"
+                "0100e803aa40aa806617"}),
+    [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });
+
+std::string logOf(const QStringList& rows)
+{
+    return (QStringList{Header} + rows).join(u'\n').toStdString() + "\n";
+}
+
+TEST(ValueLogParse, ReadsBackWhatWasWritten)
+{
+    const LiveRead at67{Start.addMSecs(500), LiveWindow::At67, Bytes, 2};
+    const LiveRead at72{Start.addMSecs(1000), LiveWindow::At72, Bytes, std::nullopt};
+    const std::optional<ValueLogContents> contents =
+        parseValueLog(logOf({valueLogRow(at67, Start), valueLogRow(at72, Start)}));
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->skippedRows, 0);
+    ASSERT_EQ(contents->samples.size(), 2u);
+    EXPECT_EQ(contents->samples[0].time, at67.time);
+    EXPECT_EQ(contents->samples[0].values, liveNumbers(liveTexts(at67)));
+    EXPECT_EQ(contents->samples[1].time, at72.time);
+    EXPECT_EQ(contents->samples[1].values, liveNumbers(liveTexts(at72)));
+    EXPECT_EQ(contents->samples[1].values[std::size_t(LiveValue::Map)], 0.03);
+    EXPECT_FALSE(contents->samples[1].values[std::size_t(LiveValue::Rpm)]);
+}
+
+TEST(ValueLogParse, CountsAndSkipsTheRowsThatDoNotParse)
+{
+    const QString good = valueLogRow({Start, LiveWindow::At67, Bytes, 1}, Start);
+    const QStringList bad = {
+        QStringLiteral("2026-12-16T14:03:05.250-03:00,0.000,67,100,21"), // cut short
+        QString(good).replace(QStringLiteral("2026-12-16T"), QStringLiteral("16/12/2026 ")),
+        QString(good).replace(QStringLiteral(",67,"), QStringLiteral(",68,")),
+        QString(good).replace(QStringLiteral(",1.00,"), QStringLiteral(",1,00,")),
+        QString(good).replace(QStringLiteral(",450,"), QStringLiteral(",abc,")),
+        QString(good).replace(QStringLiteral(",0.000,"), QStringLiteral(",x,")),
+        QString(good).replace(QStringLiteral("806617"), QStringLiteral("8066")),
+        QString(good).replace(QStringLiteral("806617"), QStringLiteral("8066zz")),
+    };
+    // A file saved by a spreadsheet on another system: "\r\n" and blank lines.
+    const std::string text = logOf(QStringList{good, QString()} + bad + QStringList{good + u'\r'});
+    const std::optional<ValueLogContents> contents = parseValueLog(text);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->samples.size(), 2u);
+    EXPECT_EQ(contents->skippedRows, bad.size());
+}
+
+TEST(ValueLogParse, RefusesWhatIsNoValueLog)
+{
+    for (const char* text : {"", "hora,segundos\n1,2\n", "\xff\xfe binary", "a,b,c\n"})
+        EXPECT_FALSE(parseValueLog(text)) << text;
+    // The header alone is an empty log.
+    const std::optional<ValueLogContents> empty = parseValueLog(logOf({}));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->samples.empty());
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+// The main window's menu bar and status line: the client area as designed between them, menu
+// mnemonics clear of the window's own, the About box, and the status line's log note.
+
+#include "ModalScript.h"
+#include "StatusLine.h"
+#include "WindowsTest.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+QChar mnemonicOf(const QString& text)
+{
+    const qsizetype at = text.indexOf(u'&');
+    return at >= 0 && at + 1 < text.size() ? text[at + 1].toUpper() : QChar();
+}
+
+} // namespace
+
+class MenuBarTest : public WindowsTest {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { setUpWindows(); }
+    void cleanup() { tearDownWindows(); }
+
+    void clientAreaKeepsItsSizeBetweenTheBars()
+    {
+        MainWindow& window = mainWindow();
+        const int bars = window.menuBar()->height() + window.statusBar()->height();
+        QVERIFY(window.menuBar()->height() > 0 && window.statusBar()->height() > 0);
+        QCOMPARE(main().client->size(), QSize(794, 576));
+        QCOMPARE(main().client->y(), window.menuBar()->height());
+        QCOMPARE(window.size(), QSize(794, 576 + bars));
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+    }
+
+    void menuMnemonicsLeaveTheWindowsOwn()
+    {
+        QString window;
+        for (const QToolButton* button :
+             {main().config, main().prog, main().ler, main().gravar, main().sair})
+            window += mnemonicOf(button->text());
+        QCOMPARE(window, QStringLiteral("CPLGS"));
+        QString menus;
+        for (const QAction* menu : mainWindow().menuBar()->actions()) {
+            const QChar letter = mnemonicOf(menu->text());
+            QVERIFY2(!letter.isNull() && !window.contains(letter), qPrintable(menu->text()));
+            QVERIFY2(!menus.contains(letter), qPrintable(menu->text()));
+            menus += letter;
+        }
+        QCOMPARE(menus, QStringLiteral("AXJ"));
+        QCOMPARE(mainWindow().menu().file->actions().last(), mainWindow().menu().quit);
+    }
+
+    void aboutNamesToolVersionAndLicence()
+    {
+        BoxDriver boxes;
+        mainWindow().menu().about->trigger();
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].caption, QStringLiteral("Sobre"));
+        QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("Dorvane - Zelvo Programável v 2.2")));
+        QVERIFY(boxes.seen[0].text.contains(QStringLiteral("GPL-3.0-or-later")));
+    }
+
+    void sairClosesTheWindow()
+    {
+        mainWindow().menu().quit->trigger();
+        QVERIFY(!mainWindow().isVisible());
+    }
+
+    void statusLineShowsTheLogNoteInItsOwnArea()
+    {
+        StatusLine& line = mainWindow().statusLine();
+        line.showMessage(QStringLiteral("outra nota"));
+        line.setLogNote(QStringLiteral("Registro: a.csv · 3 linhas"));
+        QCOMPARE(line.logNote(), QStringLiteral("Registro: a.csv · 3 linhas"));
+        QCOMPARE(line.currentMessage(), QStringLiteral("outra nota"));
+        line.setLogNote({});
+        QCOMPARE(line.currentMessage(), QStringLiteral("outra nota"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    return runShellTest<MenuBarTest>(argc, argv);
+}
+
+#include "tst_menu_bar.moc"

@@ -1,0 +1,291 @@
+// The value log against the simulator: its rows against the device's RAM, each row on disk as
+// soon as it is read, stop and restart from the menu, and a disk that refuses to take it.
+
+#include "ModalScript.h"
+#include "ReadOnlyFolder.h"
+#include "WindowsTest.h"
+
+#include "DeviceCommands.h"
+#include "LiveDataMap.h"
+#include "StatusLine.h"
+#include "ValueLog.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QStringList linesOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    if (lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The hex of the ten RAM bytes from address on, and what the readout shows of them.
+struct RamWindow {
+    QString hex;
+    QStringList values; // correction, temperature, MAP, lambda, RPM at factor 1, injection
+};
+
+RamWindow ramWindow(const sim::Ram& ram, std::uint16_t address)
+{
+    LiveWindowBytes bytes;
+    std::copy_n(ram.begin() + address, bytes.size(), bytes.begin());
+    const bool at67 = address == exchange::LiveWindowPeriodic;
+    const SensorTexts sensors = readSensors(at67 ? LiveWindow::At67 : LiveWindow::At72, bytes);
+    return {QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size()).toHex(),
+            {sensors.correction, sensors.temperature, sensors.map, sensors.lambda,
+             at67 ? readEngineSpeed(bytes, 1) : QString(),
+             at67 ? readInjectionTime(bytes) : QString()}};
+}
+
+// Lets the file grow to limit bytes: a write past it fails as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
+        const rlimit reduced{limit, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &reduced);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+
+private:
+    rlimit saved_{};
+};
+
+} // namespace
+
+class ValueLogTest : public WindowsTest {
+    Q_OBJECT
+
+    QTemporaryDir folder;
+
+    ValueLog& log() { return windows->liveTools().log(); }
+    QAction* logAction() { return mainWindow().menu().logValues; }
+    QString statusNote() { return mainWindow().statusLine().logNote(); }
+
+    // Device time moved to t, then until a periodic read has been logged at it.
+    void tickAt(std::chrono::milliseconds t)
+    {
+        clock.set(t);
+        const qint64 before = log().rows();
+        QTRY_VERIFY_WITH_TIMEOUT(log().rows() >= before + 1, 20000);
+    }
+
+    // Ctrl+R in the main window, as the user presses it there.
+    void pressCtrlR()
+    {
+        mainWindow().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow()));
+        QTest::keyClick(&mainWindow(), Qt::Key_R, Qt::ControlModifier);
+    }
+
+    // Presses Ctrl+R and picks path in the file dialog.
+    void startFromTheMenu(const QString& path)
+    {
+        const ModalScript pick(
+            {{[] {
+                  return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
+              },
+              [path] {
+                  auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                  dialog->selectFile(path);
+                  QMetaObject::invokeMethod(dialog, "accept");
+              }}});
+        pressCtrlR();
+        QVERIFY(pick.finished());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        clock.set(5s);
+        setUpWindows();
+        BoxDriver boxes;
+        windows->connectTo(windows->port());
+    }
+
+    void cleanup() { tearDownWindows(); }
+
+    // Ler's read at 72, then the periodic reads at 67, at three moments of the warm-up.
+    void rowsHoldTheRamBytesAndTheirValues()
+    {
+        const QString path = folder.filePath(QStringLiteral("rows.csv"));
+        startFromTheMenu(path);
+        QVERIFY(log().recording());
+        QVERIFY(logAction()->isChecked());
+        clock.set(6s);
+        {
+            BoxDriver boxes;
+            main().ler->click();
+        }
+        QCOMPARE(log().rows(), 1);
+        std::vector<std::pair<std::chrono::milliseconds, RamWindow>> expected{
+            {6s, ramWindow(device().ram(), exchange::LiveWindowSensors)}};
+        for (const auto t : {7s, 65s, 600s}) {
+            tickAt(t);
+            expected.emplace_back(t, ramWindow(device().ram(), exchange::LiveWindowPeriodic));
+        }
+        QVERIFY(expected[1].second.values != expected[3].second.values); // the engine warmed
+
+        const QStringList lines = linesOf(path);
+        QCOMPARE(lines.front(), QStringLiteral("hora,segundos,endereco,correcao_pct,"
+                                               "temperatura_c,map_v,lambda_mv,rpm,injecao_ms,"
+                                               "fator_rpm,bytes_hex"));
+        for (const auto& [t, window] : expected) {
+            const QDateTime time = WallEpoch.addMSecs(t.count());
+            const QString stamp = time.toString(Qt::ISODateWithMs);
+            // The first row logged at t.
+            const auto row = std::find_if(lines.begin(), lines.end(), [&](const QString& line) {
+                return line.startsWith(stamp);
+            });
+            QVERIFY2(row != lines.end(), qPrintable(stamp));
+            const QStringList fields = row->split(u',');
+            QCOMPARE(fields.size(), 11);
+            QCOMPARE(fields[0], QStringLiteral("%1-03:00").arg(stamp.left(23)));
+            QCOMPARE(fields[1], QString::number(double(t.count() - 5000) / 1000, 'f', 3));
+            const bool at67 = t != 6s;
+            QCOMPARE(fields[2], at67 ? QStringLiteral("67") : QStringLiteral("72"));
+            QCOMPARE(fields.mid(3, 6), window.values);
+            QCOMPARE(fields[9], at67 ? QStringLiteral("1") : QString());
+            QCOMPARE(fields[10], window.hex);
+        }
+        QCOMPARE(statusNote(), QStringLiteral("Registro: rows.csv · %1 linhas").arg(log().rows()));
+    }
+
+    // Read back by another reader after every row: nothing waits in a buffer.
+    void everyRowIsOnDiskWhenItIsRead()
+    {
+        const QString path = folder.filePath(QStringLiteral("flush.csv"));
+        QVERIFY(windows->liveTools().startLog(path));
+        QStringList onDisk;
+        connect(&log(), &ValueLog::rowWritten, this, [&] { onDisk << linesOf(path).last(); });
+        windows->connectAndRead();
+        for (const auto t : {6s, 7s, 8s})
+            tickAt(t);
+        QCOMPARE(onDisk.size(), log().rows());
+        QCOMPARE(onDisk, linesOf(path).mid(1));
+    }
+
+    void stopAndRestart()
+    {
+        const QString first = folder.filePath(QStringLiteral("first.csv"));
+        const QString second = folder.filePath(QStringLiteral("second.csv"));
+        QVERIFY(windows->liveTools().startLog(first));
+        windows->connectAndRead();
+        tickAt(6s);
+
+        pressCtrlR(); // stops
+        QVERIFY(!log().recording());
+        QVERIFY(!logAction()->isChecked());
+        QCOMPARE(statusNote(), QString());
+        const QStringList stopped = linesOf(first);
+        QCOMPARE(stopped.size(), 1 + log().rows());
+        const qint64 framesBefore = qint64(windows->framesSent());
+        clock.set(7s);
+        QTRY_VERIFY_WITH_TIMEOUT(qint64(windows->framesSent()) > framesBefore + 2, 20000);
+        QCOMPARE(linesOf(first), stopped);
+
+        startFromTheMenu(second);
+        QVERIFY(log().recording());
+        QCOMPARE(log().rows(), 0);
+        tickAt(9s);
+        const QStringList lines = linesOf(second);
+        QCOMPARE(lines.size(), 1 + log().rows());
+        QCOMPARE(lines.last().section(u',', 1, 1), QStringLiteral("2.000")); // counted anew
+        QCOMPARE(linesOf(first), stopped);
+    }
+
+    void aReadOnlyFolderRefusesTheLog()
+    {
+        const ReadOnlyFolder readOnly;
+        BoxDriver boxes;
+        const QString path = readOnly.filePath(QStringLiteral("log.csv"));
+        QVERIFY(!windows->liveTools().startLog(path));
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].caption, QStringLiteral("Falha"));
+        QVERIFY2(boxes.seen[0].text.startsWith(
+                     QStringLiteral("Erro ao criar o registro \"%1\"").arg(path)),
+                 qPrintable(boxes.seen[0].text));
+        QVERIFY(!log().recording());
+        QVERIFY(!logAction()->isChecked());
+        QCOMPARE(statusNote(), QString());
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void aDiskThatFillsUpEndsTheLogAndKeepsItsRows()
+    {
+        const QString path = folder.filePath(QStringLiteral("full.csv"));
+        QVERIFY(windows->liveTools().startLog(path));
+        BoxDriver boxes;
+        {
+            const FileSizeLimit limit(600); // the header and a few rows
+            main().ler->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!log().recording(), 20000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!boxes.seen.empty(), 20000);
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].caption, QStringLiteral("Falha"));
+        QVERIFY2(boxes.seen[0].text.startsWith(
+                     QStringLiteral("Erro ao gravar o registro \"%1\"").arg(path)),
+                 qPrintable(boxes.seen[0].text));
+        const QStringList lines = linesOf(path);
+        QVERIFY(log().rows() >= 2);
+        QCOMPARE(lines.size(), 1 + log().rows()); // whole rows only, none cut
+        for (const QString& line : lines.mid(1))
+            QCOMPARE(line.count(u','), 10);
+        QCOMPARE(statusNote(), QString());
+        QVERIFY(!logAction()->isChecked());
+        QVERIFY(mainWindow().liveTimer()->isActive()); // the readout goes on
+    }
+
+    void aFifoOrDeviceIsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("device") << QStringLiteral("/dev/null");
+        QTest::newRow("fifo") << QStringLiteral("fifo");
+    }
+
+    void aFifoOrDeviceIsRefused()
+    {
+        QFETCH(QString, path);
+        if (path == QStringLiteral("fifo")) {
+            path = folder.filePath(path);
+            QFile::remove(path);
+            QCOMPARE(mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+        }
+        BoxDriver boxes;
+        QVERIFY(!windows->liveTools().startLog(path));
+        QCOMPARE(describeBoxes(boxes.seen),
+                 QStringList{QStringLiteral("Falha: Erro ao criar o registro \"%1\":\n\"%1\" não "
+                                            "é um arquivo comum. [OK]")
+                                 .arg(path)});
+        QVERIFY(!log().recording());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    return runShellTest<ValueLogTest>(argc, argv);
+}
+
+#include "tst_value_log.moc"

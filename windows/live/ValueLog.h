@@ -1,0 +1,47 @@
+#pragma once
+
+#include "LiveRead.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class LiveValueFeed;
+
+// Records every live read of the feed as a row of a CSV file (values/ValueLogFormat.h). Each
+// row goes to the system as soon as it is formed, so a crash or a pulled cable loses at most
+// the row being written; a row that cannot be written ends the log with what was written
+// before it.
+class ValueLog : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ValueLog(LiveValueFeed& feed);
+    ~ValueLog() override;
+
+    // Starts a new log in path, replacing its contents. nullopt when recording, else why not
+    // (a name that is not a regular file, a file that cannot be created or written).
+    std::optional<QString> start(const QString& path);
+    void stop();
+
+    bool recording() const { return file_.isOpen(); }
+    QString fileName() const { return file_.fileName(); }
+    qint64 rows() const { return rows_; }
+
+Q_SIGNALS:
+    void rowWritten(qint64 rows);
+    // The log ended because a row could not be written; what was written stays.
+    void failed(const QString& reason);
+
+private:
+    void record(const LiveRead& read);
+    bool writeLine(const QString& line);
+
+    QFile file_;
+    QDateTime start_;
+    qint64 rows_ = 0;
+    LiveValueFeed& feed_;
+};
