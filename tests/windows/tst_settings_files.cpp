@@ -323,6 +323,7 @@ private Q_SLOTS:
         // The same settings again: no new backup.
         main().ler->click();
         QCOMPARE(backups().backups().size(), 1);
+        QCOMPARE(mainWindow().statusLine().backupNote(), QStringLiteral("Backup: igual ao último"));
 
         // Written: the old settings were on disk before, the new ones after the read-back.
         main().limite_corr->setText("40");

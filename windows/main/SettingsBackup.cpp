@@ -24,7 +24,7 @@ void MainWindow::backUpSettings()
         showBackupNote(QStringLiteral("Backup: %1").arg(outcome.detail));
         break;
     case Kind::SameAsNewest:
-        showBackupNote(QStringLiteral("Backup: %1 (sem mudanças)").arg(outcome.detail));
+        showBackupNote(QStringLiteral("Backup: igual ao último"));
         break;
     case Kind::Failed:
         showBackupNote(QStringLiteral("Backup não gravado: %1").arg(outcome.detail));
