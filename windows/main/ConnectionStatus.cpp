@@ -1,5 +1,5 @@
-// The status line's account of the connection: the port and firmware, the window's state, the
-// time of the last Ler and the backup it left.
+// The status line's account of the connection: the port and firmware, the window's state and
+// the time of the last Ler.
 
 #include "FrameLink.h"
 #include "MainWindow.h"
@@ -29,7 +29,6 @@ QString stateText(MainWindow::LinkState state)
 
 void MainWindow::setLinkState(LinkState state)
 {
-    linkState_ = state;
     statusLine_->setState(stateText(state));
     const bool open = link_.connected() && portWindow_->deviceAnswered();
     statusLine_->setConnection(open ? QStringLiteral("%1 · versão %2")
@@ -38,9 +37,4 @@ void MainWindow::setLinkState(LinkState state)
     if (state == LinkState::SettingsRead)
         statusLine_->setLastRead(
             QStringLiteral("Lido às %1").arg(QTime::currentTime().toString(Qt::ISODate)));
-}
-
-void MainWindow::showBackupNote(const QString& note)
-{
-    statusLine_->setBackupNote(note);
 }

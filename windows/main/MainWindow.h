@@ -130,9 +130,10 @@ private:
     void reportReadBackDifferences(const SettingsBytes& written, const SettingsBytes& readBack);
     void connectEditedMarks();
     void refreshEditedMarks();
-    // The device's settings of the Ler just done, kept in the backup folder.
+    // The device's settings of the Ler just done, kept in the backup folder; the status line
+    // tells the backup.
     void backUpSettings();
-    void showBackupNote(const QString& note);
+    // The status line's state, port and firmware, and for SettingsRead the time of the Ler.
     void setLinkState(LinkState state);
     // The lights of bits 0 and 1 of the feature byte.
     void showLearnt(std::uint8_t featureByte);
@@ -176,5 +177,4 @@ private:
     BackupStore backups_{BackupStore::defaultFolder()};
     // Where Abrir and Salvar begin: the folder of the last file opened or saved.
     QString settingsFolder_;
-    LinkState linkState_ = LinkState::NotConnected;
 };

@@ -3,6 +3,7 @@
 
 #include "MainWindow.h"
 #include "PortWindow.h"
+#include "StatusLine.h"
 
 #include "NumberText.h"
 
@@ -21,13 +22,13 @@ void MainWindow::backUpSettings()
     using Kind = BackupStore::Outcome::Kind;
     switch (outcome.kind) {
     case Kind::Written:
-        showBackupNote(QStringLiteral("Backup: %1").arg(outcome.detail));
+        statusLine_->setBackupNote(QStringLiteral("Backup: %1").arg(outcome.detail));
         break;
     case Kind::SameAsNewest:
-        showBackupNote(QStringLiteral("Backup: igual ao último"));
+        statusLine_->setBackupNote(QStringLiteral("Backup: igual ao último"));
         break;
     case Kind::Failed:
-        showBackupNote(QStringLiteral("Backup não gravado: %1").arg(outcome.detail));
+        statusLine_->setBackupNote(QStringLiteral("Backup não gravado: %1").arg(outcome.detail));
         break;
     }
 }
