@@ -17,7 +17,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMenuBar>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>

@@ -11,9 +11,7 @@
 #include "LiveDataMap.h"
 #include "NumberText.h"
 #include "SettingsBlock.h"
-#include "SettingsStore.h"
 
-#include "ConversionError.h"
 #include "MessageBox.h"
 
 #include <QScopeGuard>

@@ -6,13 +6,12 @@
 #include "WindowForms.h"
 
 #include "NumberText.h"
-#include "SettingChanges.h"
 #include "SettingsStore.h"
 
 #include "ConversionError.h"
 #include "MessageBox.h"
 
-#include <algorithm>
+#include <span>
 
 MainWindow::WindowBlock MainWindow::windowBlock() const
 {
@@ -22,8 +21,7 @@ MainWindow::WindowBlock MainWindow::windowBlock() const
     const QChar point = userDecimalPoint();
     const auto store = [&](SettingField field) {
         QLineEdit* edit = settingEdit(*ui_, field);
-        if (!storeSetting(field, edit->text(), fieldOrigins_[static_cast<std::size_t>(field)],
-                          point, encoded.block))
+        if (!storeSetting(field, edit->text(), fieldOrigin(field), point, encoded.block))
             encoded.unencodable.push_back(edit);
     };
     store(AllSettingFields.front()); // the idle speed comes second
