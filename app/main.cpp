@@ -4,14 +4,30 @@
 #include "SerialPort.h"
 #include "ToolWindows.h"
 
+#include "CommandLine.h"
 #include "GuardedConnect.h"
+#include "MissingDisplayExit.h"
 #include "ZelvoApplication.h"
+
+#include <QTextStream>
+#include <QTimer>
 
 #include <optional>
 
 int main(int argc, char** argv)
 {
-    shell::ZelvoApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const shell::CommandLine commandLine =
+        shell::readCommandLine(shell::argumentList(argc, argv), out, err);
+    if (commandLine.exitCode)
+        return *commandLine.exitCode;
+
+    std::optional<shell::ZelvoApplication> app;
+    {
+        const shell::MissingDisplayExit noDisplay;
+        app.emplace(argc, argv);
+    }
     installLinkLogging();
     FrameLink link(makeSystemSerialPort());
     std::optional<ToolWindows> windows;
@@ -21,7 +37,12 @@ int main(int argc, char** argv)
         // Without a window manager a shown window is not activated by itself, and the first
         // field would get neither the focus nor its entry event.
         windows->main().activateWindow();
-        app.exec();
+        // From the event loop, once the main window is up, as a press of OK would come.
+        if (!commandLine.port.isEmpty())
+            QTimer::singleShot(0, &windows->main(), [&] {
+                shell::runGuarded([&] { windows->main().connectOnStart(commandLine.port); });
+            });
+        app->exec();
     });
     windows.reset();
     return 0;

@@ -1,5 +1,7 @@
 #include "FormSetup.h"
 
+#include "WindowPlacement.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QComboBox>
@@ -15,7 +17,7 @@ namespace {
 void placeWindow(QWidget* window)
 {
     if (const QVariant pos = window->property("designedPos"); pos.isValid())
-        window->move(pos.toPoint());
+        keepOnScreen(window, pos.toPoint());
     if (const QVariant buttons = window->property("titleBarButtons");
         buttons.isValid() && !buttons.toBool())
         window->setWindowFlags(window->windowType() | Qt::CustomizeWindowHint |

@@ -22,13 +22,13 @@ public:
     std::span<const std::uint8_t> lastRead; // what the latest read delivered
     bool lastReadPredatesWrite = false;
 
-    bool open(std::string_view) override
+    OpenOutcome open(std::string_view) override
     {
         open_ = true;
         gone_ = false;
         line_ = {};
         lineBeforeWrite_ = false;
-        return true;
+        return {};
     }
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }

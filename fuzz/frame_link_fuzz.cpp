@@ -148,11 +148,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     auto owned = std::make_unique<ReplayPort>(input);
     ReplayPort& port = *owned;
     FrameLink link(std::move(owned));
-    require(link.openPort("fuzz"), "the replay port did not open");
+    require(link.openPort("fuzz").opened(), "the replay port did not open");
     for (std::size_t i = 0; i < exchangeCount; ++i) {
         // A device that went away closed the port; the user may open it again.
         if (reopen && !link.connected())
-            require(link.openPort("fuzz"), "the replay port did not open");
+            require(link.openPort("fuzz").opened(), "the replay port did not open");
         check(link, port, exchanges[i]);
     }
     return 0;

@@ -65,13 +65,13 @@ FrameLink::~FrameLink()
     closePort();
 }
 
-bool FrameLink::openPort(std::string_view portName)
+OpenOutcome FrameLink::openPort(std::string_view portName)
 {
     if (connected_)
         closePort();
-    if (!port_->open(portName)) {
+    if (OpenOutcome outcome = port_->open(portName); !outcome) {
         link_log::write(link_log::Channel::Outcome, "cannot open the port");
-        return false;
+        return outcome;
     }
     savedTimeouts_ = port_->timeouts();
     linkTimeouts_ = LinkTimeoutValues;
@@ -79,7 +79,7 @@ bool FrameLink::openPort(std::string_view portName)
     // The tail of a reply that an earlier program stopped reading, say.
     port_->flushInput();
     connected_ = true;
-    return true;
+    return {};
 }
 
 void FrameLink::closePort()

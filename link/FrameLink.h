@@ -39,9 +39,9 @@ public:
 
     // Closes the port if open, then opens portName exclusively with the link's line settings
     // and time-outs, saving the port's own time-outs, and discards whatever the line had
-    // received. Returns false, leaving the link closed, when the port cannot be opened. The
+    // received. When the port cannot be opened, leaves the link closed and tells why. The
     // pending resynchronisation survives a reopen.
-    bool openPort(std::string_view portName);
+    OpenOutcome openPort(std::string_view portName);
 
     // Cancels pending transfers, puts the saved time-outs back and closes. No-op when closed.
     void closePort();

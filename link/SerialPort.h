@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommTimeouts.h"
+#include "OpenOutcome.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,11 +20,14 @@ public:
     virtual ~SerialPort() = default;
 
     // Opens the port named name exclusively and applies the line settings, saving the
-    // previous ones. A bare name is a node under /dev ("ttyUSB0", "pts/3"); an absolute path
-    // is taken as it is. Returns false, touching nothing, when the name is no serial port (a
-    // terminal that is none, such as tty, console, ptmx or a virtual console, included), the
-    // port is held by another opener, or it cannot be opened. Must not be open.
-    virtual bool open(std::string_view name) = 0;
+    // previous ones. On POSIX systems a bare name is a node under /dev ("ttyUSB0", "pts/3")
+    // and an absolute path is taken as it is; on Windows a name is a device ("COM5", also
+    // as "\\.\COM5"). On failure touches nothing and tells why: no such port; no serial port
+    // (a terminal that is none, such as tty, console, ptmx or a virtual console, or a device
+    // such as NUL or CON, included); no permission; busy, held by another program. A port that
+    // another program visibly holds (a lock, or a descriptor we may see) is not even opened:
+    // opening moves its DTR line. Must not be open.
+    virtual OpenOutcome open(std::string_view name) = 0;
 
     // Restores the saved line settings and closes. Does nothing when not open.
     virtual void close() = 0;

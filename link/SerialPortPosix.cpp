@@ -1,7 +1,11 @@
 // The serial port on POSIX systems: termios for the line, ppoll with non-blocking reads for
-// the time-outs, TIOCEXCL plus flock for exclusive use.
+// the time-outs, TIOCEXCL plus flock for exclusive use, and a port that another program holds
+// found before it is opened (PortHolders.h).
 
 #include "SerialPort.h"
+
+#include "PortHolders.h"
+#include "SimulatorRegistry.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <string>
 #include <sys/file.h>
@@ -17,6 +22,7 @@
 #include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -115,34 +121,95 @@ bool isTerminalNode(dev_t device)
     return characterDriverName(major(device)) == "pts";
 }
 
+OpenOutcome busy(std::string holder)
+{
+    OpenOutcome outcome = OpenOutcome::failed(OpenOutcome::Cause::Busy);
+    outcome.holder = std::move(holder);
+    return outcome;
+}
+
+OpenOutcome refused(int error)
+{
+    OpenOutcome outcome = OpenOutcome::failed(OpenOutcome::Cause::Refused);
+    outcome.systemError = error;
+    return outcome;
+}
+
+// The group that may open node (dialout for the USB-serial adapters on Debian), or dialout
+// when the node cannot be seen.
+OpenOutcome noPermission(const struct stat* node)
+{
+    OpenOutcome outcome = OpenOutcome::failed(OpenOutcome::Cause::NoPermission);
+    const group* owner = node != nullptr ? getgrgid(node->st_gid) : nullptr;
+    outcome.group = owner != nullptr && owner->gr_name != nullptr ? owner->gr_name : "dialout";
+    return outcome;
+}
+
+OpenOutcome openError(int error, const struct stat& node)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return noPermission(&node);
+    case EBUSY: // TIOCEXCL of an opener we could not see
+        return busy({});
+    case ENOENT:
+    case ENXIO: // a node left behind by an adapter that is gone
+    case ENODEV:
+        return OpenOutcome::failed(OpenOutcome::Cause::NoSuchPort);
+    default:
+        return refused(error);
+    }
+}
+
+// Our own process, and the simulators on the device, which keep their own end open.
+std::vector<pid_t> processesToIgnore(dev_t device)
+{
+    std::vector<pid_t> ignored{getpid()};
+    for (const simulator_ports::Registration& simulator : simulator_ports::registrations()) {
+        struct stat port {};
+        if (::stat(("/dev/" + simulator.portName).c_str(), &port) == 0 && port.st_rdev == device)
+            ignored.push_back(simulator.pid);
+    }
+    return ignored;
+}
+
 class PosixSerialPort final : public SerialPort {
 public:
     ~PosixSerialPort() override { close(); }
 
-    bool open(std::string_view name) override
+    OpenOutcome open(std::string_view name) override
     {
+        using Cause = OpenOutcome::Cause;
         if (fd_ >= 0)
-            return false;
+            return refused(EBUSY);
         std::string path;
         struct stat before {};
-        if (!devicePath(name, path) || ::stat(path.c_str(), &before) != 0 ||
-            !S_ISCHR(before.st_mode) || !isTerminalNode(before.st_rdev) ||
+        if (!devicePath(name, path))
+            return OpenOutcome::failed(Cause::NoSuchPort);
+        if (::stat(path.c_str(), &before) != 0)
+            return errno == EACCES ? noPermission(nullptr) : OpenOutcome::failed(Cause::NoSuchPort);
+        if (!S_ISCHR(before.st_mode) || !isTerminalNode(before.st_rdev) ||
             isTerminalButNoSerialPort(before.st_rdev))
-            return false;
+            return OpenOutcome::failed(Cause::NotSerial);
+        if (const std::optional<PortHolder> holder =
+                findPortHolder(path, processesToIgnore(before.st_rdev)))
+            return busy(holder->program);
 
         const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
-            return false;
+            return openError(errno, before);
         struct stat after {};
         termios saved{};
         // The node may have been swapped between stat and open.
         const bool same = ::fstat(fd, &after) == 0 && S_ISCHR(after.st_mode) &&
                           after.st_rdev == before.st_rdev && isatty(fd);
-        // TIOCEXCL keeps out other openers but not root; the lock covers root too.
-        if (!same || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0 ||
-            ::tcgetattr(fd, &saved) != 0) {
+        // TIOCEXCL keeps out other openers but not root; the lock covers root too. Either
+        // failing means another opener was there first, one that we could not see.
+        const bool ours = same && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::ioctl(fd, TIOCEXCL) == 0;
+        if (!ours || ::tcgetattr(fd, &saved) != 0) {
             ::close(fd);
-            return false;
+            return same && !ours ? busy({}) : OpenOutcome::failed(Cause::NotSerial);
         }
 
         termios line = saved;
@@ -166,7 +233,7 @@ public:
         fd_ = fd;
         savedLine_ = saved;
         gone_ = false;
-        return true;
+        return {};
     }
 
     void close() override

@@ -1,15 +1,19 @@
 #pragma once
 
-#include <QStringList>
+#include "PortEntry.h"
 
-// The serial ports to offer, as names relative to /dev ("ttyUSB0", "pts/3"): first the
-// machine's serial hardware in natural order, then the ports of running simulators.
-QStringList availablePorts();
+#include <QList>
+#include <QString>
 
-// The two halves of that list. Listing the hardware opens device nodes and can take tens of
-// milliseconds; the simulators' ports are a few small files.
-QStringList hardwarePorts();
-QStringList simulatorPorts();
+// The serial ports to offer, as names relative to /dev ("ttyUSB0", "pts/3"), or COM names on
+// Windows: first the machine's serial hardware in natural order ("ttyS2" before "ttyS10"), then
+// the ports of running simulators. Listing the hardware opens device nodes and can take tens of
+// milliseconds: call it beside the GUI thread.
+QList<PortEntry> availablePorts();
 
-// hardware followed by those simulator ports that it does not already hold.
-QStringList mergePorts(QStringList hardware, const QStringList& simulators);
+// The two halves of that list.
+QList<PortEntry> hardwarePorts();
+QList<PortEntry> simulatorPorts();
+
+// hardware followed by those simulator ports whose names it does not already hold.
+QList<PortEntry> mergePorts(QList<PortEntry> hardware, const QList<PortEntry>& simulators);

@@ -12,7 +12,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace simulator_ports {
 namespace {
@@ -101,7 +100,7 @@ void unregisterPort()
         unlink(entryPath(directory, getpid()).c_str());
 }
 
-std::vector<std::string> registeredPorts()
+std::vector<Registration> registrations()
 {
     const std::string directory = registryDirectory();
     if (directory.empty())
@@ -110,7 +109,7 @@ std::vector<std::string> registeredPorts()
     if (!listing)
         return {};
 
-    std::vector<std::pair<pid_t, std::string>> live;
+    std::vector<Registration> live;
     while (const dirent* entry = readdir(listing.get())) {
         const std::optional<pid_t> pid = pidOfEntry(entry->d_name);
         if (!pid)
@@ -118,16 +117,20 @@ std::vector<std::string> registeredPorts()
         const std::string path = entryPath(directory, *pid);
         std::string portName = readPortName(path);
         if (processAlive(*pid) && isCharacterDevice(portName))
-            live.emplace_back(*pid, std::move(portName));
+            live.push_back({*pid, std::move(portName)});
         else
             unlink(path.c_str());
     }
-    std::sort(live.begin(), live.end());
+    std::sort(live.begin(), live.end(),
+              [](const Registration& a, const Registration& b) { return a.pid < b.pid; });
+    return live;
+}
 
+std::vector<std::string> registeredPorts()
+{
     std::vector<std::string> ports;
-    ports.reserve(live.size());
-    for (auto& [pid, portName] : live)
-        ports.push_back(std::move(portName));
+    for (Registration& simulator : registrations())
+        ports.push_back(std::move(simulator.portName));
     return ports;
 }
 

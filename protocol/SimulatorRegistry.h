@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 // Where running simulators announce their pseudo-terminals, so that the port list can offer
@@ -23,8 +24,17 @@ bool registerPort(std::string_view portName);
 // Withdraws this process's entry. Safe to call when there is none.
 void unregisterPort();
 
-// Ports of the simulators that are running, ordered by pid. Entries of dead processes and
-// entries whose port is no longer a character device are deleted on the way.
+// A running simulator and its port.
+struct Registration {
+    pid_t pid;
+    std::string portName;
+};
+
+// The simulators that are running, ordered by pid. Entries of dead processes and entries whose
+// port is no longer a character device are deleted on the way.
+std::vector<Registration> registrations();
+
+// Their ports, in the same order.
 std::vector<std::string> registeredPorts();
 
 } // namespace simulator_ports

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts the device simulator and opens the tool, whose
-# port list then offers the simulator's port. The simulator stops when the tool closes.
+# Installs what is missing, builds, starts the device simulator and opens the tool connected to
+# the simulator's port. The simulator stops when the tool closes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,10 +18,11 @@ log=$(mktemp)
 "$build/sim/zelvo-sim" </dev/null >"$log" &
 sim=$!
 trap 'kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null || true; rm -f "$log"' EXIT
-# The tool reads its port list once at start: wait until the simulator has registered.
+# The simulator's first line is its port, printed once it is registered.
 for _ in $(seq 50); do
     [ -s "$log" ] && break
     sleep 0.1
 done
-echo "Simulator: $(head -n 1 "$log")"
-"$build/app/zelvo"
+port=$(head -n 1 "$log")
+echo "Simulator: $port"
+"$build/app/zelvo" --port "$port"

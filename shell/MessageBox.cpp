@@ -2,10 +2,58 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QPointer>
+#include <QSpacerItem>
 
 namespace shell {
+namespace {
+
+// Window managers write the caption in a bold title font larger than the box's and cut it short
+// ("G…ão") when it does not fit beside their buttons; Qt sizes a box for its caption in the box's
+// own font plus 50 pixels. Room for three title-bar buttons and the padding around them:
+constexpr int TitleBarButtonsRoom = 116;
+
+// Widens box to width at least, through its layout, which is all that its own size computation
+// respects.
+void widen(QMessageBox& box, int width)
+{
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+void makeRoomForCaption(QMessageBox& box)
+{
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    if (titleFont.pointSizeF() > 0)
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    else
+        titleFont.setPixelSize(titleFont.pixelSize() * 5 / 4);
+    widen(box, QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + TitleBarButtonsRoom);
+}
+
+QMessageBox::StandardButton run(QMessageBox& box, const QPointer<QWidget>& previous)
+{
+    box.setWindowModality(Qt::ApplicationModal);
+    if (buttons == Buttons::YesNoDefaultNo)
+        box.setDefaultButton(QMessageBox::No);
+    // Texts may carry file names, which must never be taken for markup.
+    box.setTextFormat(Qt::PlainText);
+    makeRoomForCaption(box);
+    // Some styles decorate standard buttons with icons.
+    for (QAbstractButton* button : box.buttons())
+        button->setIcon(QIcon());
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    if (previous)
+        previous->activateWindow();
+    return pressed;
+}
+
+} // namespace
 
 QMessageBox::StandardButton showMessage(const QString& text, const QString& caption,
                                         Buttons buttons, QMessageBox::Icon icon)
@@ -14,18 +62,20 @@ QMessageBox::StandardButton showMessage(const QString& text, const QString& capt
     QMessageBox box(icon, caption, text,
                     buttons == Buttons::Ok ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No,
                     previous);
-    box.setWindowModality(Qt::ApplicationModal);
     if (buttons == Buttons::YesNoDefaultNo)
         box.setDefaultButton(QMessageBox::No);
-    // Texts may carry file names, which must never be taken for markup.
-    box.setTextFormat(Qt::PlainText);
-    // Some styles decorate standard buttons with icons.
-    for (QAbstractButton* button : box.buttons())
-        button->setIcon(QIcon());
-    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
-    if (previous)
-        previous->activateWindow();
-    return pressed;
+    return run(box, previous);
+}
+
+void showDetailedMessage(const QString& text, const QString& detail, const QString& caption)
+{
+    const QPointer<QWidget> previous = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, previous);
+    box.setInformativeText(detail);
+    // Lines of some fifty characters: a detail of a few sentences wrapped into a narrow column
+    // reads badly.
+    widen(box, QFontMetrics(box.font()).averageCharWidth() * 50);
+    run(box, previous);
 }
 
 } // namespace shell

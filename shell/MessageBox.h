@@ -17,4 +17,8 @@ QMessageBox::StandardButton showMessage(const QString& text, const QString& capt
                                         Buttons buttons = Buttons::Ok,
                                         QMessageBox::Icon icon = QMessageBox::NoIcon);
 
+// The same with an OK button and, below text, detail: what caused the failure that text
+// reports and what to do about it.
+void showDetailedMessage(const QString& text, const QString& detail, const QString& caption);
+
 } // namespace shell

@@ -2,7 +2,7 @@
 
 BudgetedPort::BudgetedPort(std::unique_ptr<SerialPort> port) : port_(std::move(port)) {}
 
-bool BudgetedPort::open(std::string_view name)
+OpenOutcome BudgetedPort::open(std::string_view name)
 {
     sinceWrite_ = {};
     return port_->open(name);

@@ -24,7 +24,7 @@ public:
     std::size_t exchanges() const { return exchanges_; }
     std::size_t requests() const { return requests_; }
 
-    bool open(std::string_view name) override;
+    OpenOutcome open(std::string_view name) override;
     void close() override;
     bool isOpen() const override;
     CommTimeouts timeouts() const override;

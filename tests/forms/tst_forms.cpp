@@ -18,6 +18,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -134,6 +137,23 @@ bool hasCloseBox(Qt::WindowFlags flags)
 QColor pixelAt(QWidget* widget, QPoint point)
 {
     return widget->grab().toImage().pixelColor(point);
+}
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(QColor colour)
+{
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double contrast(QColor a, QColor b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 bool isGrey(const QImage& image)
@@ -826,6 +846,42 @@ private Q_SLOTS:
         QVERIFY(isGrey(greyed));
     }
 
+    // A picture stands out from a light and from a dark button: nearly all of what it draws
+    // differs from the button's colour by at least 2:1, so that no part of it vanishes.
+    void picturesStandOutOnLightAndDarkButtons_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QColor>("button");
+        for (const char* picture : {"plug", "chip", "download", "upload"}) {
+            QTest::addRow("%s on light", picture) << picture << QColor(0xef, 0xef, 0xef);
+            QTest::addRow("%s on dark", picture) << picture << QColor(0x35, 0x35, 0x35);
+        }
+    }
+
+    void picturesStandOutOnLightAndDarkButtons()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QColor, button);
+        const QImage image = QIcon(":/icons/" + picture + ".svg")
+                                 .pixmap(48)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        int drawn = 0;
+        int faint = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() < 255)
+                    continue; // edges blend into the button on any theme
+                ++drawn;
+                faint += contrast(c, button) < 2.0 ? 1 : 0;
+            }
+        }
+        QVERIFY(drawn > 0);
+        QVERIFY2(faint * 20 <= drawn,
+                 qPrintable(QStringLiteral("%1 of %2 pixels faint").arg(faint).arg(drawn)));
+    }
+
     void closeButtonPicture()
     {
         auto* sair = qobject_cast<QToolButton*>(find("MainWindow", "sair"));
@@ -852,12 +908,13 @@ private Q_SLOTS:
         }
     }
 
+    // Any name the system takes: a path of up to PATH_MAX bytes, its terminating zero included.
     void portNameLength()
     {
         auto* combo = qobject_cast<QComboBox*>(find("PortWindow", "combo_porta"));
         QVERIFY(combo);
         QVERIFY(combo->isEditable());
-        QCOMPARE(combo->lineEdit()->maxLength(), 10);
+        QCOMPARE(combo->lineEdit()->maxLength(), PATH_MAX - 1);
     }
 };
 

@@ -27,14 +27,14 @@ public:
 
     explicit ScriptedPort(Log& log) : log_(log) { timeouts_ = initialTimeouts; }
 
-    bool open(std::string_view name) override
+    OpenOutcome open(std::string_view name) override
     {
         log_.calls.push_back("open " + std::string(name));
         if (refuseOpen)
-            return false;
+            return OpenOutcome::failed(OpenOutcome::Cause::NoSuchPort);
         open_ = true;
         gone_ = false;
-        return true;
+        return {};
     }
     void close() override
     {

@@ -75,6 +75,34 @@ private Q_SLOTS:
         QVERIFY(!box.buttonIcons);
     }
 
+    // A window manager writes the caption in its bold title font, here DejaVu Sans Bold 11 pt,
+    // beside close, maximise and minimise buttons of 24 pixels with 8 pixels of padding each,
+    // and 8 pixels at either end; a box narrower than that gets its caption cut ("G…ão").
+    void captionFitsTheTitleBar_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        for (const char* caption : {"Versão", "Gravação", "Programação", "Completada", "Aviso!"})
+            QTest::newRow(caption) << QString::fromUtf8(caption) << "2.7";
+        QTest::newRow("application") << "Zelvo Programável"
+                                     << "Erro.";
+    }
+
+    void captionFitsTheTitleBar()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFont titleFont(QStringLiteral("DejaVu Sans"), 11, QFont::Bold);
+        const int titleBar = QFontMetrics(titleFont).horizontalAdvance(caption) + 3 * (24 + 8) + 16;
+        int width = 0;
+        BoxDriver driver([&width](QMessageBox* box) {
+            width = box->width();
+            box->button(QMessageBox::Ok)->click();
+        });
+        shell::showMessage(text, caption);
+        QVERIFY2(width >= titleBar, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(titleBar)));
+    }
+
     void escapeOnYesNoIsNo()
     {
         BoxDriver driver([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });

@@ -23,6 +23,7 @@ template <typename Test> int runShellTest(int argc, char** argv)
 // What a message box looked like when it was answered.
 struct SeenBox {
     QString text;
+    QString detail; // the informative text below it
     QString caption;
     QMessageBox::Icon icon;
     Qt::WindowModality modality;
@@ -69,7 +70,8 @@ private:
 
     void record(const QMessageBox* box)
     {
-        SeenBox shown{box->text(), box->windowTitle(), box->icon(), box->windowModality(), {},
+        SeenBox shown{box->text(), box->informativeText(), box->windowTitle(),
+                      box->icon(), box->windowModality(),  {},
                       false};
         for (const QAbstractButton* button : box->buttons()) {
             shown.buttonTexts << button->text();

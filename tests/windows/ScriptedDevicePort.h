@@ -20,10 +20,10 @@ public:
 
     explicit ScriptedDevicePort(Answer answer) : answer_(std::move(answer)) {}
 
-    bool open(std::string_view) override
+    OpenOutcome open(std::string_view) override
     {
         open_ = true;
-        return true;
+        return {};
     }
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }

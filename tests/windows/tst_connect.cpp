@@ -1,15 +1,47 @@
-// Start-up state, connecting through the port window, and leaving the program.
+// Start-up state, the port window's list, connecting through the port window or from the
+// command line, and leaving the program.
 
-#include "SimulatorRegistry.h"
+#include "AnnouncedSimulator.h"
+#include "HolderProcess.h"
+#include "ModalScript.h"
+#include "OpenFailureDetail.h"
+#include "RefusingPort.h"
 #include "WindowsTest.h"
-
-#include <stdexcept>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+QStringList itemsOf(const QComboBox* combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+// Far beyond what listing the ports takes: only a hang reaches it.
+constexpr int ListingDeadline = 60'000;
 
 class ConnectTest : public WindowsTest {
     Q_OBJECT
+
+    enum class Keep { Hidden, Shown };
+
+    // Shows the port window, as Config. does but without its modal loop, and returns the list
+    // that the showing brought.
+    QStringList listAtShowing(Keep keep = Keep::Hidden)
+    {
+        QSignalSpy listed(&portWindow(), &PortWindow::portsListed);
+        portWindow().show();
+        const bool arrived = listed.wait(ListingDeadline);
+        if (keep == Keep::Hidden)
+            portWindow().hide();
+        return arrived ? itemsOf(portWindow().ui().combo_porta) : QStringList{"(no list)"};
+    }
 
     void expectButtons(bool ler, bool prog, bool gravar)
     {
@@ -92,6 +124,8 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, QStringLiteral("Falha na Comunicação"));
         QCOMPARE(boxes.seen[0].caption, QStringLiteral("Falha"));
+        QVERIFY(boxes.seen[0].detail.startsWith(
+            QStringLiteral("A porta %1 abriu, mas o módulo não respondeu.").arg(windows->port())));
         QVERIFY(!portWindow().deviceAnswered());
         QVERIFY(!link().connected());
         expectButtons(false, false, false);
@@ -110,6 +144,85 @@ private Q_SLOTS:
         QVERIFY(!link().connected());
         QVERIFY(!portWindow().isVisible());
         expectButtons(false, false, false);
+    }
+
+    // The second message tells why the port did not open and what to do: causes brought about
+    // on real ports.
+    void openFailureSaysWhy_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("heldBySleep");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("no such port")
+            << "ttyNOSUCHPORT" << false
+            << "A porta ttyNOSUCHPORT não existe. O cabo está conectado? A lista de portas mostra "
+               "as que existem agora.";
+        QTest::newRow("not a serial port")
+            << "/dev/null" << false
+            << "/dev/null não é uma porta serial. Escolha uma porta da lista, como ttyUSB0 ou "
+               "ttyACM0.";
+        QTest::newRow("held by another program")
+            << "{port}" << true
+            << "A porta {port} está sendo usada pelo programa sleep. Feche esse programa e tente "
+               "de novo.";
+    }
+
+    void openFailureSaysWhy()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, heldBySleep);
+        QFETCH(QString, detail);
+        std::optional<HolderProcess> holder;
+        if (heldBySleep)
+            holder.emplace("/dev/" + device().portName());
+        BoxDriver boxes;
+        windows->connectTo(typed.replace("{port}", windows->port()));
+        QCOMPARE(describeBoxes(boxes.seen), (QStringList{"Fail: Invalid COMM Port [OK]",
+                                                         "Falha: Erro ao abrir a Serial [OK]"}));
+        QCOMPARE(boxes.seen[1].detail, detail.replace("{port}", windows->port()));
+        QVERIFY(!link().connected());
+        expectButtons(false, false, false);
+    }
+
+    // Causes a test run cannot bring about on a real port, as the serial port reports them.
+    void reportedOpenFailureSaysWhy_data()
+    {
+        QTest::addColumn<int>("cause");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QStringList>("phrases");
+        const QString user = loginName();
+        QTest::newRow("no permission")
+            << int(OpenOutcome::Cause::NoPermission) << "dialout"
+            << QStringList{"o usuário " + user + " não está no grupo dialout",
+                           "\n\n    sudo usermod -aG dialout " + user + "\n\n",
+                           "só vale a partir do próximo login"};
+        QTest::newRow("ModemManager")
+            << int(OpenOutcome::Cause::Busy) << "ModemManager"
+            << QStringList{"usada pelo ModemManager",
+                           "/usr/lib/udev/rules.d/70-zelvo-usb-serial.rules",
+                           "desconecte o cabo e conecte de novo"};
+        QTest::newRow("a holder the system does not name")
+            << int(OpenOutcome::Cause::Busy) << ""
+            << QStringList{"usada por outro programa, e o sistema não diz qual",
+                           "como o ModemManager, não aparecem para este usuário"};
+    }
+
+    void reportedOpenFailureSaysWhy()
+    {
+        QFETCH(int, cause);
+        QFETCH(QString, named);
+        QFETCH(QStringList, phrases);
+        OpenOutcome refusal = OpenOutcome::failed(OpenOutcome::Cause(cause));
+        (refusal.cause == OpenOutcome::Cause::Busy ? refusal.holder : refusal.group) =
+            named.toStdString();
+        windows->closeWindows();
+        windows->open(std::make_unique<RefusingPort>(refusal));
+        BoxDriver boxes;
+        windows->connectTo(QStringLiteral("ttyUSB0"));
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen[1].text, QStringLiteral("Erro ao abrir a Serial"));
+        for (const QString& phrase : std::as_const(phrases))
+            QVERIFY2(boxes.seen[1].detail.contains(phrase), qPrintable(boxes.seen[1].detail));
     }
 
     void cancelarAfterASuccessChangesNothing()
@@ -144,56 +257,98 @@ private Q_SLOTS:
         expectButtons(true, true, false);
     }
 
-    // The list is the one taken when the windows were created, the same at every opening.
-    void portListIsTakenWhenTheWindowsAreCreated()
+    // The list is taken again at every opening: a simulator started after the tool is offered,
+    // one that went away is not, and the port chosen before stays chosen while it is listed.
+    void portListIsTakenAtEveryOpening()
     {
-        struct Announced {
-            explicit Announced(const std::string& port)
-            {
-                if (!simulator_ports::registerPort(port))
-                    throw std::runtime_error("the simulator registry is unavailable");
-            }
-            ~Announced() { simulator_ports::unregisterPort(); }
-        };
         sim::SimulatedDevice later(unpacedSimulator());
         later.start();
-        windows->closeWindows();
+        const QString laterPort = QString::fromStdString(later.portName());
+        QVERIFY(!listAtShowing().contains(laterPort));
         {
-            Announced atStart(device().portName());
-            windows->open(makeSystemSerialPort());
+            const Announced announced(later.portName());
+            const QStringList items = listAtShowing();
+            const qsizetype item = items.indexOf(laterPort);
+            QVERIFY(item >= 0);
+            QComboBox* combo = portWindow().ui().combo_porta;
+            QCOMPARE(combo->itemData(int(item), Qt::ToolTipRole).toString(),
+                     QStringLiteral("Simulador do Zelvo (zelvo-sim)"));
+            combo->setCurrentIndex(int(item));
+            QCOMPARE(listAtShowing(), items);
+            QCOMPARE(combo->currentText(), laterPort);
         }
-        Announced afterStart(later.portName());
-
-        const auto openAndList = [this] {
-            QStringList items;
-            QString shown;
-            QTimer::singleShot(0, &portWindow(), [&] {
-                const QComboBox* combo = portWindow().ui().combo_porta;
-                for (int i = 0; i < combo->count(); ++i)
-                    items << combo->itemText(i);
-                shown = combo->currentText();
-                portWindow().ui().button_Cancel->click();
-            });
-            main().config->click();
-            return std::pair{items, shown};
-        };
-        const auto [items, shown] = openAndList();
-        QVERIFY(items.contains(windows->port()));
-        QVERIFY(!items.contains(QString::fromStdString(later.portName())));
-        QCOMPARE(shown, items.first());
-        QCOMPARE(openAndList().first, items);
+        QVERIFY(!listAtShowing().contains(laterPort));
+        QVERIFY(portWindow().ui().combo_porta->currentText() != laterPort);
     }
 
-    void portNameIsLimitedToTenCharacters()
+    void portListIsTakenAgainWhenDroppedDown()
     {
-        QTimer::singleShot(0, &portWindow(), [this] {
+        sim::SimulatedDevice later(unpacedSimulator());
+        later.start();
+        const QString laterPort = QString::fromStdString(later.portName());
+        QVERIFY(!listAtShowing(Keep::Shown).contains(laterPort));
+        const Announced announced(later.portName());
+        QSignalSpy listed(&portWindow(), &PortWindow::portsListed);
+        portWindow().ui().combo_porta->showPopup();
+        QVERIFY(listed.wait(ListingDeadline));
+        portWindow().ui().combo_porta->hidePopup();
+        portWindow().hide();
+        QVERIFY(itemsOf(portWindow().ui().combo_porta).contains(laterPort));
+    }
+
+    // Any name the system takes: absolute paths, stable names under /dev/serial/by-id (links to
+    // the terminal device), blanks around the name. The 10-character limit of old is gone.
+    void longNamesAndBlanksAroundThemConnect_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("absolute") << "/dev/{port}";
+        QTest::newRow("blanks around") << "   {port}  ";
+        QTest::newRow("stable link")
+            << "{links}/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K1234-if00-port0";
+    }
+
+    void longNamesAndBlanksAroundThemConnect()
+    {
+        QFETCH(QString, typed);
+        const QTemporaryDir dev;
+        QVERIFY(QDir(dev.path()).mkpath("serial/by-id"));
+        QVERIFY(
+            QFile::link("/dev/" + windows->port(),
+                        dev.filePath("serial/by-id/usb-FTDI_FT232R_USB_UART_A10K1234-if00-port0")));
+        const QString name =
+            typed.replace("{port}", windows->port()).replace("{links}", dev.path());
+        BoxDriver boxes;
+        QTimer::singleShot(0, &portWindow(), [this, name] {
             portWindow().ui().combo_porta->setEditText("");
-            QTest::keyClicks(portWindow().ui().combo_porta, "ttyUSB0123456789");
-            QCOMPARE(portWindow().ui().combo_porta->currentText().size(), 10);
-            portWindow().ui().button_Cancel->click();
+            portWindow().ui().combo_porta->lineEdit()->insert(name); // as typed: within maxLength
+            portWindow().ui().button_OK->click();
         });
         main().config->click();
+        QCOMPARE(describeBoxes(boxes.seen), QStringList{"Versão: 2.7 [OK]"});
+        QVERIFY(link().connected());
+    }
+
+    // zelvo --port NAME: as Config. and OK on NAME, without the port window.
+    void portFromTheCommandLineConnectsAsOk_data()
+    {
+        QTest::addColumn<bool>("simulator");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("answering") << true << QStringList{"Versão: 2.7 [OK]"};
+        QTest::newRow("no such port")
+            << false
+            << QStringList{"Fail: Invalid COMM Port [OK]", "Falha: Erro ao abrir a Serial [OK]"};
+    }
+
+    void portFromTheCommandLineConnectsAsOk()
+    {
+        QFETCH(bool, simulator);
+        QFETCH(QStringList, messages);
+        BoxDriver boxes;
+        mainWindow().connectOnStart(simulator ? windows->port() : QStringLiteral("ttyNOSUCHPORT"));
+        QCOMPARE(describeBoxes(boxes.seen), messages);
         QVERIFY(!portWindow().isVisible());
+        QCOMPARE(link().connected(), simulator);
+        expectButtons(simulator, simulator, false);
     }
 
     void failedConfigAfterASuccessStopsTheTimerAndKeepsTheLearntLights()

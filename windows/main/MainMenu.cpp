@@ -25,6 +25,9 @@ MainMenu buildMainMenu(QMainWindow& window)
     MainMenu menu{};
     QMenuBar* bar = window.menuBar();
     menu.file = bar->addMenu(QStringLiteral("&Arquivo"));
+    menu.autoConnect = menu.file->addAction(QStringLiteral("&Conectar automaticamente"));
+    menu.autoConnect->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    menu.file->addSeparator();
     menu.openSettings = menu.file->addAction(QStringLiteral("Abrir a&justes…"));
     menu.openSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     menu.saveSettings = menu.file->addAction(QStringLiteral("Sa&lvar ajustes como…"));

@@ -8,6 +8,7 @@ class QMenu;
 // buttons (Alt+C, P, L, G, S), and within a menu each letter is used once.
 struct MainMenu {
     QMenu* file;           // &Arquivo
+    QAction* autoConnect;  // Conectar automaticamente, Ctrl+K; first
     QAction* openSettings; // Abrir a&justes…, Ctrl+O
     QAction* saveSettings; // Sa&lvar ajustes como…, Ctrl+S
     QAction* backups;      // &Backups…

@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "KnownAdapters.h"
+#include "PortList.h"
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
 #include "StatusLight.h"
@@ -82,6 +84,7 @@ void MainWindow::connectSignals()
     using shell::connectClick;
     using shell::connectHandler;
     connectHandler(ui_->config, &QToolButton::clicked, this, &MainWindow::configClick);
+    connectHandler(menu_.autoConnect, &QAction::triggered, this, &MainWindow::connectAutomatically);
     connectHandler(ui_->sair, &QToolButton::clicked, this, &MainWindow::sairClick);
     connectHandler(ui_->ler, &QToolButton::clicked, this, &MainWindow::lerClick);
     connectHandler(ui_->gravar, &QToolButton::clicked, this, &MainWindow::gravarClick);
@@ -99,13 +102,38 @@ void MainWindow::connectSignals()
 void MainWindow::configClick()
 {
     // The live timer keeps running while the port window is open.
-    const bool newConnection = portWindow_->exec() == QDialog::Accepted;
-    if (newConnection)
+    if (portWindow_->exec() == QDialog::Accepted)
         forgetConnection();
+    takePortWindowOutcome();
+}
+
+void MainWindow::connectOnStart(const QString& port)
+{
+    portWindow_->pressOkOn(port);
+    forgetConnection();
+    takePortWindowOutcome();
+}
+
+void MainWindow::connectAutomatically()
+{
+    // Its exchanges are the only traffic while it runs.
+    const bool liveWasRunning = liveTimer_->isActive();
+    liveTimer_->stop();
+    if (portWindow_->connectAutomatically(autoConnectCandidates(availablePorts()))) {
+        forgetConnection();
+        takePortWindowOutcome();
+    } else if (liveWasRunning) {
+        liveTimer_->start();
+    }
+}
+
+void MainWindow::takePortWindowOutcome()
+{
     if (portWindow_->deviceAnswered()) {
         ui_->prog->setEnabled(true);
         ui_->ler->setEnabled(true);
-        if (newConnection)
+        // Cancelar after a Ler leaves the state as it was.
+        if (!settingsReadOnThisConnection_)
             setLinkState(LinkState::Connected);
     } else {
         ui_->prog->setEnabled(false);

@@ -65,6 +65,11 @@ public:
     bool hasUnwrittenChanges() const;
 
     void configClick();
+    // As Config. with OK pressed on port, without showing the port window.
+    void connectOnStart(const QString& port);
+    // Arquivo > Conectar automaticamente: the live readout stopped, the port window tries the
+    // known USB-serial adapters and the simulators until one answers.
+    void connectAutomatically();
     void sairClick();
     void lerClick();
     void gravarClick();
@@ -105,6 +110,8 @@ private:
     // The menu bar and the status line, the window grown by their heights.
     void addBars();
     void connectMenu();
+    // The buttons and the live timer after the port window closed, as its last OK left the link.
+    void takePortWindowOutcome();
     void connectEntryChecks();
     // Runs the exit check of field; false when it rejected the text and restored the old one.
     bool checkEntry(SettingField field);

@@ -1,6 +1,9 @@
 #include "PortWindow.h"
 
 #include "FrameLink.h"
+#include "OpenFailureDetail.h"
+#include "PortChoice.h"
+#include "PortDetails.h"
 #include "PortList.h"
 #include "WindowForms.h"
 
@@ -8,8 +11,7 @@
 #include "GuardedConnect.h"
 #include "MessageBox.h"
 
-#include <array>
-#include <future>
+#include <QtConcurrent/QtConcurrentRun>
 
 PortWindow::PortWindow(FrameLink& link, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::PortWindow>()), link_(link)
@@ -17,7 +19,8 @@ PortWindow::PortWindow(FrameLink& link, QWidget* parent)
     ui_->setupUi(this);
     finishSetup(this);
     connectSignals();
-    startPortScan();
+    // Started now, the first list is ready by the time the user first opens the window.
+    listPorts();
 }
 
 PortWindow::~PortWindow() = default;
@@ -27,64 +30,114 @@ void PortWindow::connectSignals()
     shell::connectHandler(ui_->button_OK, &QPushButton::clicked, this, &PortWindow::button_OKClick);
     shell::connectHandler(ui_->button_Cancel, &QPushButton::clicked, this,
                           &PortWindow::button_CancelClick);
+    shell::connectHandler(ui_->combo_porta, &DropDownComboBox::aboutToDropDown, this,
+                          &PortWindow::listPorts);
+    shell::connectHandler(&listing_, &QFutureWatcher<QList<PortEntry>>::finished, this, [this] {
+        showPorts(listing_.result());
+        if (listAgain_) {
+            listAgain_ = false;
+            listPorts();
+        } else {
+            Q_EMIT portsListed();
+        }
+    });
 }
 
-void PortWindow::startPortScan()
+void PortWindow::listPorts()
 {
-    // Listing the serial hardware opens device nodes one by one and would hold up the first
-    // paint of the main window: it runs beside the GUI thread, and the box gets the list
-    // before the window first shows.
-    hardwareScan_ = std::async(std::launch::async, hardwarePorts);
-    simulators_ = simulatorPorts();
+    // Listing the serial hardware opens device nodes one by one: the window shows the list it
+    // has until the fresh one arrives.
+    if (listing_.isRunning())
+        listAgain_ = true;
+    else
+        listing_.setFuture(QtConcurrent::run(availablePorts));
+}
+
+void PortWindow::showPorts(const QList<PortEntry>& ports)
+{
+    if (ports == shownPorts_)
+        return;
+    QComboBox* combo = ui_->combo_porta;
+    const QString shown = combo->currentText();
+    const bool typed = !shown.isEmpty() && combo->findText(shown) < 0;
+    combo->clear();
+    for (const PortEntry& port : ports) {
+        combo->addItem(port.name);
+        if (const QString details = portDetails(port); !details.isEmpty())
+            combo->setItemData(combo->count() - 1, details, Qt::ToolTipRole);
+    }
+    shownPorts_ = ports;
+    if (typed && combo->findText(shown) < 0)
+        combo->setEditText(shown); // a name the user typed stays as typed
+    else
+        combo->setCurrentIndex(static_cast<int>(preselectedPort(ports, shown)));
 }
 
 void PortWindow::showEvent(QShowEvent* event)
 {
-    if (hardwareScan_.valid()) {
-        ui_->combo_porta->addItems(mergePorts(hardwareScan_.get(), simulators_));
-        if (ui_->combo_porta->count() > 0)
-            ui_->combo_porta->setCurrentIndex(0);
-    }
+    listPorts();
     QDialog::showEvent(event);
 }
 
-bool PortWindow::openPort()
+QString PortWindow::chosenPort() const
 {
-    if (link_.openPort(ui_->combo_porta->currentText().toStdString()))
-        return true;
-    shell::showMessage(QStringLiteral("Invalid COMM Port"), QStringLiteral("Fail"));
-    close();
-    return false;
+    return ui_->combo_porta->currentText().trimmed();
+}
+
+OpenOutcome PortWindow::openPort()
+{
+    OpenOutcome outcome = link_.openPort(chosenPort().toStdString());
+    if (!outcome) {
+        shell::showMessage(QStringLiteral("Invalid COMM Port"), QStringLiteral("Fail"));
+        close();
+    }
+    return outcome;
 }
 
 void PortWindow::button_OKClick()
 {
-    answeredPort_.clear();
-    firmware_.clear();
-    if (!openPort()) {
+    if (const OpenOutcome opened = openPort(); !opened) {
         deviceAnswered_ = false;
-        shell::showMessage(QStringLiteral("Erro ao abrir a Serial"), QStringLiteral("Falha"));
+        shell::showDetailedMessage(QStringLiteral("Erro ao abrir a Serial"),
+                                   openFailureDetail(opened, chosenPort(), loginName()),
+                                   QStringLiteral("Falha"));
         link_.closePort();
+    } else if (const std::optional<Version> version = queryVersion()) {
+        showVersion(*version);
     } else {
-        // The request's one data byte has no meaning to the device.
-        std::array<std::uint8_t, 2> version{};
-        if (link_.exchangeFrame(ReadVersion, exchange::VersionAddress, exchange::VersionCount,
-                                version)) {
-            deviceAnswered_ = true;
-            answeredPort_ = ui_->combo_porta->currentText();
-            firmware_ = QStringLiteral("%1.%2").arg(version[0]).arg(version[1]);
-            shell::showMessage(firmware_, QStringLiteral("Versão"));
-        } else {
-            deviceAnswered_ = false;
-            shell::showMessage(QStringLiteral("Falha na Comunicação"), QStringLiteral("Falha"));
-            link_.closePort();
-        }
+        deviceAnswered_ = false;
+        shell::showDetailedMessage(QStringLiteral("Falha na Comunicação"),
+                                   silentPortDetail(chosenPort()), QStringLiteral("Falha"));
+        link_.closePort();
     }
     // Accepted whatever came of it: the connection there was before is closed.
     done(Accepted);
 }
 
+std::optional<PortWindow::Version> PortWindow::queryVersion()
+{
+    // The request's one data byte has no meaning to the device.
+    Version version{};
+    if (link_.exchangeFrame(ReadVersion, exchange::VersionAddress, exchange::VersionCount, version))
+        return version;
+    return std::nullopt;
+}
+
+void PortWindow::showVersion(const Version& version)
+{
+    deviceAnswered_ = true;
+    answeredPort_ = chosenPort();
+    firmware_ = QStringLiteral("%1.%2").arg(version[0]).arg(version[1]);
+    shell::showMessage(firmware_, QStringLiteral("Versão"));
+}
+
 void PortWindow::button_CancelClick()
 {
     close();
+}
+
+void PortWindow::pressOkOn(const QString& name)
+{
+    ui_->combo_porta->setEditText(name);
+    button_OKClick();
 }

@@ -1,0 +1,113 @@
+// Why the system serial port does not open, each cause on a real node: no such port, no serial
+// port, no permission (as an unprivileged user), busy with the holder named or unseen; and that
+// a busy port is left untouched while a simulator's own hold does not count.
+
+#include "HolderProcess.h"
+#include "PtyPair.h"
+#include "ScratchRuntimeDirectory.h"
+#include "SerialPort.h"
+#include "SimulatorRegistry.h"
+#include "Unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <grp.h>
+#include <sys/stat.h>
+
+namespace {
+
+using Cause = OpenOutcome::Cause;
+
+struct NameCase {
+    const char* name;
+    Cause cause;
+};
+
+class OpenOutcomeOfName : public testing::TestWithParam<NameCase> {};
+
+TEST_P(OpenOutcomeOfName, Is)
+{
+    auto port = makeSystemSerialPort();
+    const OpenOutcome outcome = port->open(GetParam().name);
+    EXPECT_EQ(outcome.cause, GetParam().cause) << GetParam().name;
+    EXPECT_FALSE(port->isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OpenOutcomeOfName,
+                         testing::Values(NameCase{"ttyNOSUCHPORT", Cause::NoSuchPort},
+                                         NameCase{"/dev/serial/by-id/usb-none", Cause::NoSuchPort},
+                                         NameCase{"", Cause::NoSuchPort},
+                                         NameCase{"null", Cause::NotSerial},
+                                         NameCase{"/dev", Cause::NotSerial},
+                                         NameCase{"ptmx", Cause::NotSerial}));
+
+bool echoes(int fd)
+{
+    termios line{};
+    return tcgetattr(fd, &line) == 0 && (line.c_lflag & ECHO) != 0;
+}
+
+TEST(OpenOutcome, PortThatAnotherProgramHoldsIsBusyAndLeftAlone)
+{
+    for (const HolderProcess::Lock lock : {HolderProcess::Lock::None, HolderProcess::Lock::Flock}) {
+        PtyPair pty;
+        ASSERT_TRUE(echoes(pty.keeper())); // as a new terminal is; opening makes it raw
+        const HolderProcess holder(pty.slavePath(), lock);
+        ASSERT_GT(holder.pid(), 0);
+        auto port = makeSystemSerialPort();
+        const OpenOutcome outcome = port->open(pty.portName());
+        EXPECT_EQ(outcome.cause, Cause::Busy);
+        EXPECT_EQ(outcome.holder, "sleep");
+        EXPECT_TRUE(echoes(pty.keeper())) << "the line settings were touched";
+    }
+}
+
+// A simulator keeps its own end of the port open; its registration says so.
+TEST(OpenOutcome, SimulatorsOwnHoldDoesNotCount)
+{
+    const ScratchRuntimeDirectory runtime;
+    PtyPair pty;
+    const HolderProcess simulator(pty.slavePath());
+    ASSERT_FALSE(simulator_ports::registryDirectory().empty());
+    std::ofstream(runtime.entry(simulator.pid())) << pty.portName() << '\n';
+    auto port = makeSystemSerialPort();
+    EXPECT_EQ(port->open(pty.portName()).cause, Cause::Opened);
+}
+
+// What an installer outside the port's group meets. As root (CI) the check runs as nobody, for
+// whom a pseudo-terminal of root's is out of reach; otherwise the port is made unreadable to us.
+TEST(OpenOutcome, NoPermissionNamesThePortsGroup)
+{
+    PtyPair pty;
+    ASSERT_EQ(chmod(pty.slavePath().c_str(), 0), 0);
+    struct stat node {};
+    ASSERT_EQ(stat(pty.slavePath().c_str(), &node), 0);
+    const std::string group = getgrgid(node.st_gid)->gr_name;
+    const std::optional<int> result = runUnprivileged([&] {
+        const OpenOutcome outcome = makeSystemSerialPort()->open(pty.slavePath());
+        return outcome.cause == Cause::NoPermission && outcome.group == group ? 0 : 1;
+    });
+    ASSERT_TRUE(result.has_value()) << "could not run as an unprivileged user";
+    EXPECT_EQ(*result, 0);
+}
+
+// Another user's or root's program cannot be seen by an ordinary user; the system's refusal
+// (TIOCEXCL) still tells that the port is busy.
+TEST(OpenOutcome, HolderThatCannotBeSeenIsBusyWithoutAName)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root: a holder hidden from us must be another user's process";
+    PtyPair pty;
+    ASSERT_EQ(chmod(pty.slavePath().c_str(), 0666), 0);
+    const HolderProcess holder(pty.slavePath(), HolderProcess::Lock::Exclusive);
+    ASSERT_GT(holder.pid(), 0);
+    const std::optional<int> result = runUnprivileged([&] {
+        const OpenOutcome outcome = makeSystemSerialPort()->open(pty.slavePath());
+        return outcome.cause == Cause::Busy && outcome.holder.empty() ? 0 : 1;
+    });
+    ASSERT_TRUE(result.has_value()) << "could not run as an unprivileged user";
+    EXPECT_EQ(*result, 0);
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// The command line, read before there is an application object: options, Qt's own options, and
+// what goes to stdout and stderr with which exit code.
+
+#include "CommandLine.h"
+
+#include <QTest>
+#include <QTextStream>
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reads_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode"); // -1: the tool runs
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("errStart");
+
+        const QString usage = QStringLiteral("Uso: zelvo [opções]\n");
+        const QString version = QStringLiteral("Zelvo Programável " ZELVO_VERSION "\n");
+        const auto row = [](const char* name, QStringList arguments, int exitCode, QString port,
+                            QString out, QString errStart) {
+            QTest::newRow(name) << (QStringList{"zelvo"} + arguments) << exitCode << port << out
+                                << errStart;
+        };
+        row("nothing", {}, -1, "", "", "");
+        row("--help", {"--help"}, 0, "", usage, "");
+        row("-h", {"-h"}, 0, "", usage, "");
+        row("--version", {"--version"}, 0, "", version, "");
+        row("-v", {"-v"}, 0, "", version, "");
+        row("--port", {"--port", "pts/3"}, -1, "pts/3", "", "");
+        row("--port= with blanks", {"--port= /dev/ttyUSB0 "}, -1, "/dev/ttyUSB0", "", "");
+        row("Qt's options",
+            {"-platform", "offscreen", "-style", "fusion", "-reverse", "--port", "ttyUSB0"}, -1,
+            "ttyUSB0", "", "");
+        row("unknown option", {"--bogus"}, 2, "", "",
+            "zelvo: opção desconhecida: bogus\n\n" + usage);
+        row("unknown short option", {"-x"}, 2, "", "", "zelvo: opção desconhecida: x\n\n" + usage);
+        row("argument", {"ttyUSB0"}, 2, "", "", "zelvo: argumento inesperado: ttyUSB0\n\n" + usage);
+        row("--port without a name", {"--port"}, 2, "", "",
+            "zelvo: falta o valor depois de --port\n\n" + usage);
+        row("--port with a blank name", {"--port", "  "}, 2, "", "",
+            "zelvo: --port precisa do nome de uma porta\n\n" + usage);
+        row("--help with a value", {"--help=x"}, 2, "", "",
+            "zelvo: valor inesperado depois de --help\n\n" + usage);
+        row("an error wins over --help", {"--help", "--bogus"}, 2, "", "",
+            "zelvo: opção desconhecida: bogus\n\n" + usage);
+    }
+
+    void reads()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, port);
+        QFETCH(QString, out);
+        QFETCH(QString, errStart);
+        QString outText;
+        QString errText;
+        QTextStream outStream(&outText);
+        QTextStream errStream(&errText);
+        const shell::CommandLine commandLine =
+            shell::readCommandLine(arguments, outStream, errStream);
+        QCOMPARE(commandLine.exitCode.value_or(-1), exitCode);
+        QCOMPARE(commandLine.port, port);
+        QCOMPARE(outText.left(out.size()), out);
+        QCOMPARE(outText.isEmpty(), out.isEmpty());
+        QCOMPARE(errText.left(errStart.size()), errStart);
+        QCOMPARE(errText.isEmpty(), errStart.isEmpty());
+    }
+
+    void helpNamesEveryOption()
+    {
+        QString help;
+        QString ignored;
+        QTextStream out(&help);
+        QTextStream err(&ignored);
+        shell::readCommandLine({"zelvo", "--help"}, out, err);
+        for (const char* option : {"-h, --help", "-v, --version", "--port PORTA"})
+            QVERIFY2(help.contains(QLatin1String(option)), option);
+    }
+};
+
+QTEST_APPLESS_MAIN(CommandLineTest)
+#include "tst_command_line.moc"

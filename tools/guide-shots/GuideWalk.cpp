@@ -1,0 +1,249 @@
+#include "GuideWalk.h"
+
+#include "ModuleTime.h"
+#include "Pictures.h"
+
+#include "LiveChartWindow.h"
+#include "LiveTools.h"
+#include "MainMenu.h"
+#include "MainWindow.h"
+#include "PortWindow.h"
+#include "ProgrammingDialog.h"
+#include "ProgressWindow.h"
+#include "ReplayWindow.h"
+#include "ToolWindows.h"
+#include "ValueChart.h"
+#include "WindowForms.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolTip>
+
+using namespace std::chrono_literals;
+using pictures::clickLater;
+using pictures::messageBox;
+
+namespace {
+
+QTemporaryDir logFolder;
+
+QString logPath()
+{
+    return logFolder.filePath(QStringLiteral("zelvo-valores.csv"));
+}
+
+QString otherCarPath()
+{
+    return logFolder.filePath(QStringLiteral("outro-carro.zelvo"));
+}
+
+// The cursor a quarter of the shown time from the right.
+void placeCursor(ValueChart& chart)
+{
+    chart.placeCursor(chart.timeTo() - (chart.timeTo() - chart.timeFrom()) / 4);
+}
+
+QWidget* shownTooltip()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+// As a pointer resting on the item of port shows its tooltip.
+void pointAt(QComboBox* ports, const QString& port)
+{
+    QAbstractItemView* list = ports->view();
+    const QModelIndex item = list->model()->index(ports->findText(port), 0);
+    list->setCurrentIndex(item);
+    const QRect rect = list->visualRect(item);
+    QToolTip::showText(list->viewport()->mapToGlobal(rect.center() + QPoint(rect.width() / 4, 0)),
+                       item.data(Qt::ToolTipRole).toString(), list);
+}
+
+} // namespace
+
+std::vector<Tour::Step> guideWalk(ToolWindows& windows, const QString& port)
+{
+    QComboBox* ports = windows.port().ui().combo_porta;
+    MainWindow& main = windows.main();
+    return {
+        // First a name that names no port, for the message that says why it did not open.
+        {"the main window", [&windows] { return windows.main().isVisible(); },
+         [&windows] { clickLater(windows.main().ui().config); }},
+        {"the port window for a wrong name", [&windows] { return windows.port().isVisible(); },
+         [&windows, ports] {
+             ports->setEditText(QStringLiteral("ttyUSB9"));
+             clickLater(windows.port().ui().button_OK);
+         },
+         300ms},
+        {"the first message", [] { return messageBox(QStringLiteral("Fail")) != nullptr; },
+         [] { messageBox(QStringLiteral("Fail"))->button(QMessageBox::Ok)->click(); }},
+        {"the message that says why", [] { return messageBox(QStringLiteral("Falha")) != nullptr; },
+         [] {
+             QMessageBox* box = messageBox(QStringLiteral("Falha"));
+             pictures::saveWindow(box, QStringLiteral("erro-porta"));
+             box->button(QMessageBox::Ok)->click();
+         },
+         300ms},
+        {"the main window again",
+         [&windows] {
+             return !windows.port().isVisible() && QApplication::activeModalWidget() == nullptr;
+         },
+         [&windows] { clickLater(windows.main().ui().config); }},
+        {"the port window",
+         [&windows, ports, port] {
+             return windows.port().isVisible() && ports->findText(port) >= 0;
+         },
+         [&windows, ports, port] {
+             ports->setCurrentIndex(ports->findText(port));
+             pictures::saveWindow(&windows.port(), QStringLiteral("porta"));
+             ports->showPopup();
+         },
+         300ms},
+        {"the list dropped down",
+         [ports, port] { return ports->view()->isVisible() && ports->findText(port) >= 0; },
+         [ports, port] { pointAt(ports, port); }, 300ms},
+        {"the tooltip", [] { return shownTooltip() != nullptr; },
+         [&windows, ports] {
+             const QRect area = windows.port()
+                                    .frameGeometry()
+                                    .united(ports->view()->window()->geometry())
+                                    .united(shownTooltip()->geometry())
+                                    .adjusted(-12, -12, 12, 12);
+             pictures::saveScreen(QStringLiteral("porta-lista"), area);
+             ports->hidePopup();
+             clickLater(windows.port().ui().button_OK);
+         },
+         300ms},
+        {"the version message", [] { return messageBox(QStringLiteral("Versão")) != nullptr; },
+         [] { messageBox(QStringLiteral("Versão"))->button(QMessageBox::Ok)->click(); }},
+        {"Ler enabled",
+         [&windows] { return !windows.port().isVisible() && windows.main().ui().ler->isEnabled(); },
+         [&windows] {
+             windows.liveTools().startLog(logPath());
+             clickLater(windows.main().ui().ler);
+         }},
+        {"the live readout", [&windows] { return windows.main().liveTimer()->isActive(); },
+         [&windows] { pictures::saveWindow(&windows.main(), QStringLiteral("principal")); },
+         2500ms},
+        {"the Arquivo menu", [] { return true; },
+         [&main] { main.menuBar()->setActiveAction(main.menu().file->menuAction()); }},
+        {"the menu open", [&main] { return main.menu().file->isVisible(); },
+         [&main] {
+             const QRect window = main.frameGeometry();
+             pictures::saveScreen(QStringLiteral("arquivo"),
+                                  window.adjusted(0, 0, 0, -window.height() / 2));
+             main.menu().file->hide();
+         },
+         300ms},
+        {"another car's file", [&main] { return !main.menu().file->isVisible(); },
+         [&main] {
+             // Another car's settings: written as a file, then the device's read again and the
+             // file opened over them.
+             main.ui().tempo_partida->setText(QStringLiteral("1200"));
+             main.ui().limite_corr->setText(QStringLiteral("40"));
+             main.ui().heat_en->setChecked(true);
+             main.saveSettingsFile(otherCarPath());
+             main.lerClick();
+             main.openSettingsFile(otherCarPath());
+         }},
+        {"the edited marks", [&main] { return main.hasUnwrittenChanges(); },
+         [&main] {
+             pictures::saveWindow(&main, QStringLiteral("alterados"));
+             clickLater(main.ui().gravar);
+         },
+         500ms},
+        {"Gravar's question", [] { return messageBox(QStringLiteral("Aviso")) != nullptr; },
+         [] {
+             pictures::saveWindow(messageBox(QStringLiteral("Aviso")),
+                                  QStringLiteral("confirmacao"));
+             messageBox(QStringLiteral("Aviso"))->button(QMessageBox::No)->click();
+         },
+         300ms},
+        {"the question answered", [] { return messageBox(QStringLiteral("Aviso")) == nullptr; },
+         [&main] {
+             main.lerClick();
+             main.menu().chart->trigger();
+         }},
+        {"the warm-up in the chart",
+         [&windows] {
+             return windows.liveTools().chart().isVisible() && module_time::sinceStart() > 100s;
+         },
+         [&windows] {
+             placeCursor(windows.liveTools().chart().chart());
+             pictures::saveWindow(&windows.liveTools().chart(), QStringLiteral("grafico"));
+         }},
+        {"Programar enabled", [&windows] { return windows.main().ui().prog->isEnabled(); },
+         [&windows] { clickLater(windows.main().ui().prog); }},
+        {"the programming dialog", [&windows] { return windows.programming().isVisible(); },
+         [&windows] {
+             // As for the mixture of half ethanol; then on to the MAP learning.
+             windows.programming().ui().prog_type_item0->click();
+             windows.programming().ui().mix_values_item2->click();
+             pictures::saveWindow(&windows.programming(), QStringLiteral("programacao"));
+             windows.programming().ui().prog_type_item3->click();
+             clickLater(windows.programming().ui().button_OK);
+         },
+         300ms},
+        {"the confirmation", [] { return messageBox(QStringLiteral("Aviso")) != nullptr; },
+         [] { messageBox(QStringLiteral("Aviso"))->button(QMessageBox::Yes)->click(); }},
+        {"the prompts of the MAP learning",
+         [&windows] {
+             return windows.progress().isVisible() &&
+                    !windows.progress().ui().mensagem2->isHidden();
+         },
+         [&windows] { pictures::saveWindow(&windows.progress(), QStringLiteral("progresso")); }},
+        {"the MAP learning in the chart", [] { return true; },
+         [&windows] {
+             placeCursor(windows.liveTools().chart().chart());
+             pictures::saveWindow(&windows.liveTools().chart(),
+                                  QStringLiteral("grafico-aprendizado"));
+         },
+         1500ms},
+        {"the completion message",
+         [] { return messageBox(QStringLiteral("Completada")) != nullptr; },
+         [] { messageBox(QStringLiteral("Completada"))->button(QMessageBox::Ok)->click(); }},
+        {"the programming dialog closing",
+         [&windows] { return !windows.programming().isVisible(); },
+         [&windows] {
+             windows.liveTools().stopLog();
+             windows.liveTools().chart().close();
+             ReplayWindow* replay = windows.liveTools().openReplay(logPath());
+             if (replay != nullptr)
+                 placeCursor(replay->chart());
+         },
+         2000ms},
+        {"the replay", [&windows] { return !windows.liveTools().replays().isEmpty(); },
+         [&windows] {
+             pictures::saveWindow(windows.liveTools().replays().front(),
+                                  QStringLiteral("registro"));
+             QTimer::singleShot(0, windows.main().menu().autoConnect, &QAction::trigger);
+         },
+         500ms},
+        {"the question of automatic connection",
+         [] { return messageBox(QStringLiteral("Conectar automaticamente")) != nullptr; },
+         [] {
+             QMessageBox* box = messageBox(QStringLiteral("Conectar automaticamente"));
+             pictures::saveWindow(box, QStringLiteral("conectar-automaticamente"));
+             box->button(QMessageBox::Yes)->click();
+         },
+         300ms},
+        {"the version message of automatic connection",
+         [] { return messageBox(QStringLiteral("Versão")) != nullptr; },
+         [&windows] {
+             messageBox(QStringLiteral("Versão"))->button(QMessageBox::Ok)->click();
+             windows.main().close();
+         }},
+    };
+}
