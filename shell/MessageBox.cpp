@@ -39,8 +39,6 @@ void makeRoomForCaption(QMessageBox& box)
 QMessageBox::StandardButton run(QMessageBox& box, const QPointer<QWidget>& previous)
 {
     box.setWindowModality(Qt::ApplicationModal);
-    if (buttons == Buttons::YesNoDefaultNo)
-        box.setDefaultButton(QMessageBox::No);
     // Texts may carry file names, which must never be taken for markup.
     box.setTextFormat(Qt::PlainText);
     makeRoomForCaption(box);
