@@ -13,9 +13,12 @@ cmake --build "$build" -j"$(nproc)" \
     --target bench_exchange bench_operations bench_live_readout bench_live_chart \
         bench_silent_device bench_startup
 export QT_QPA_PLATFORM=offscreen
+# The backups of the benchmarks' reads go to a data folder of their own.
+XDG_DATA_HOME=$(mktemp -d)
+export XDG_DATA_HOME
 
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+trap 'rm -rf "$log" "$XDG_DATA_HOME"' EXIT
 run() { "$@" | tee -a "$log"; }
 run "$build/bench/bench_exchange"
 run "$build/bench/bench_operations"

@@ -9,4 +9,7 @@ build=${ZELVO_BENCH_DIR:-build-bench}
 [ -f "$build/build.ninja" ] ||
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVO_BUILD_TESTS=OFF
 cmake --build "$build" -j"$(nproc)" --target zelvo-soak
-QT_QPA_PLATFORM=offscreen "$build/bench/soak/zelvo-soak" "$@"
+# The backups of the soak's reads go to a data folder of their own.
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=$data "$build/bench/soak/zelvo-soak" "$@"

@@ -1,10 +1,25 @@
 #!/usr/bin/env bash
-# Builds the frame link's libFuzzer target with clang into build-fuzz/ (or $ZELVO_FUZZ_DIR) and
-# runs it for N executions, 10 million unless given, from the seeds in fuzz/corpus. New inputs
-# go to build-fuzz/corpus, a crashing one to build-fuzz/crash-*; fuzz/corpus stays as it is.
-# Usage: bash scripts/fuzz.sh [N [libFuzzer flags...]]
+# Builds a libFuzzer target with clang into build-fuzz/ (or $ZELVO_FUZZ_DIR) and runs it for N
+# executions, 10 million unless given, from its seeds: frame_link_fuzz (the default, the frame
+# exchange) from fuzz/corpus, settings_file_fuzz (the settings file loader) from
+# fuzz/settings-file-corpus. New inputs go to build-fuzz/corpus-<target>, a crashing one to
+# build-fuzz/crash-*; the seed folders stay as they are.
+# Usage: bash scripts/fuzz.sh [target] [N [libFuzzer flags...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+target=frame_link_fuzz
+if [[ ${1:-} =~ ^[a-z_]+$ ]]; then
+    target=$1
+    shift
+fi
+case $target in
+frame_link_fuzz) seeds=fuzz/corpus ;;
+settings_file_fuzz) seeds=fuzz/settings-file-corpus ;;
+*)
+    echo "unknown fuzz target: $target" >&2
+    exit 2
+    ;;
+esac
 runs=${1:-10000000}
 build=${ZELVO_FUZZ_DIR:-build-fuzz}
 
@@ -22,13 +37,14 @@ fi
 [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DZELVO_BUILD_FUZZ=ON -DZELVO_BUILD_TESTS=OFF \
     -DZELVO_BUILD_BENCH=OFF
-cmake --build "$build" --target frame_link_fuzz -j"$(nproc)"
+cmake --build "$build" --target "$target" -j"$(nproc)"
 
-mkdir -p "$build/corpus"
-log="$build/fuzz.log"
-echo "Fuzzing for $runs executions; output in $log"
-if ! "$build/fuzz/frame_link_fuzz" -runs="$runs" -print_final_stats=1 -artifact_prefix="$build/" \
-    "${@:2}" "$build/corpus" fuzz/corpus >"$log" 2>&1; then
+corpus="$build/corpus-$target"
+mkdir -p "$corpus"
+log="$build/$target.log"
+echo "Fuzzing $target for $runs executions; output in $log"
+if ! "$build/fuzz/$target" -runs="$runs" -print_final_stats=1 -artifact_prefix="$build/" \
+    "${@:2}" "$corpus" "$seeds" >"$log" 2>&1; then
     tail -n 40 "$log"
     exit 1
 fi

@@ -16,6 +16,9 @@ shots=$(pwd)/$build/tools/guide-shots/zelvo-guide-shots
 # A runtime folder of its own: simulators running elsewhere on the machine stay out of the list.
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
+# The backups of the walks' reads go to a data folder of their own.
+XDG_DATA_HOME=$XDG_RUNTIME_DIR/data
+export XDG_DATA_HOME
 
 shrink() {
     while read -r picture; do

@@ -39,6 +39,8 @@ void makeRoomForCaption(QMessageBox& box)
 QMessageBox::StandardButton run(QMessageBox& box, const QPointer<QWidget>& previous)
 {
     box.setWindowModality(Qt::ApplicationModal);
+    // Texts may carry file names, which must never be taken for markup.
+    box.setTextFormat(Qt::PlainText);
     makeRoomForCaption(box);
     // Some styles decorate standard buttons with icons.
     for (QAbstractButton* button : box.buttons())

@@ -109,6 +109,18 @@ private Q_SLOTS:
         QCOMPARE(shell::showMessage("Confirma?", "Aviso!", Buttons::YesNo), QMessageBox::No);
     }
 
+    void markupInATextIsShownAsWritten()
+    {
+        Qt::TextFormat format = Qt::AutoText;
+        BoxDriver driver([&format](QMessageBox* box) {
+            format = box->textFormat();
+            box->button(QMessageBox::Ok)->click();
+        });
+        shell::showMessage("O arquivo \"<b>carro</b>.zelvo\" não é um arquivo JSON válido.",
+                           "Erro!");
+        QCOMPARE(format, Qt::PlainText);
+    }
+
     void enterPressesTheDefault_data()
     {
         QTest::addColumn<Buttons>("buttons");

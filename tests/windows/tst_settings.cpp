@@ -165,7 +165,10 @@ private Q_SLOTS:
 
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         main().gravar->click();
-        QCOMPARE(boxes.seen.value(0).text, QStringLiteral("Confirme Gravação dos Dados!!!!"));
+        // The question as specified, then what the write changes from the device's last Ler.
+        QCOMPARE(boxes.seen.value(0).text,
+                 QStringLiteral("Confirme Gravação dos Dados!!!!\n\nRPM Lenta: 850 → 600 RPM\n"
+                                "Valor Lambda: 450 → 0 mV"));
         QCOMPARE(boxes.seen.value(0).caption, QStringLiteral("Aviso"));
         QCOMPARE(boxes.seen.value(1).text, QStringLiteral("Programação OK"));
         QCOMPARE(boxes.seen.value(1).caption, QStringLiteral("Gravação"));
@@ -407,8 +410,9 @@ private Q_SLOTS:
         main().tempo_partida->setText("2000");
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         main().gravar->click();
-        QCOMPARE(boxes.seen.size(), 2);
-        QCOMPARE(boxes.seen[1].caption, QStringLiteral("Aviso!"));
+        // Told before the question, which could not list what the write changes.
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].caption, QStringLiteral("Aviso!"));
         QCOMPARE(device().writesAccepted(), 0u);
         QCOMPARE(device().settings(), before);
         QVERIFY(mainWindow().settingsBlock() == copyBefore);

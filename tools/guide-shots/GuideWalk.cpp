@@ -18,7 +18,11 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -35,6 +39,11 @@ QTemporaryDir logFolder;
 QString logPath()
 {
     return logFolder.filePath(QStringLiteral("zelvo-valores.csv"));
+}
+
+QString otherCarPath()
+{
+    return logFolder.filePath(QStringLiteral("outro-carro.zelvo"));
 }
 
 // The cursor a quarter of the shown time from the right.
@@ -67,6 +76,7 @@ void pointAt(QComboBox* ports, const QString& port)
 std::vector<Tour::Step> guideWalk(ToolWindows& windows, const QString& port)
 {
     QComboBox* ports = windows.port().ui().combo_porta;
+    MainWindow& main = windows.main();
     return {
         // First a name that names no port, for the message that says why it did not open.
         {"the main window", [&windows] { return windows.main().isVisible(); },
@@ -125,11 +135,47 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, const QString& port)
              clickLater(windows.main().ui().ler);
          }},
         {"the live readout", [&windows] { return windows.main().liveTimer()->isActive(); },
-         [&windows] {
-             pictures::saveWindow(&windows.main(), QStringLiteral("principal"));
-             windows.main().menu().chart->trigger();
-         },
+         [&windows] { pictures::saveWindow(&windows.main(), QStringLiteral("principal")); },
          2500ms},
+        {"the Arquivo menu", [] { return true; },
+         [&main] { main.menuBar()->setActiveAction(main.menu().file->menuAction()); }},
+        {"the menu open", [&main] { return main.menu().file->isVisible(); },
+         [&main] {
+             const QRect window = main.frameGeometry();
+             pictures::saveScreen(QStringLiteral("arquivo"),
+                                  window.adjusted(0, 0, 0, -window.height() / 2));
+             main.menu().file->hide();
+         },
+         300ms},
+        {"another car's file", [&main] { return !main.menu().file->isVisible(); },
+         [&main] {
+             // Another car's settings: written as a file, then the device's read again and the
+             // file opened over them.
+             main.ui().tempo_partida->setText(QStringLiteral("1200"));
+             main.ui().limite_corr->setText(QStringLiteral("40"));
+             main.ui().heat_en->setChecked(true);
+             main.saveSettingsFile(otherCarPath());
+             main.lerClick();
+             main.openSettingsFile(otherCarPath());
+         }},
+        {"the edited marks", [&main] { return main.hasUnwrittenChanges(); },
+         [&main] {
+             pictures::saveWindow(&main, QStringLiteral("alterados"));
+             clickLater(main.ui().gravar);
+         },
+         500ms},
+        {"Gravar's question", [] { return messageBox(QStringLiteral("Aviso")) != nullptr; },
+         [] {
+             pictures::saveWindow(messageBox(QStringLiteral("Aviso")),
+                                  QStringLiteral("confirmacao"));
+             messageBox(QStringLiteral("Aviso"))->button(QMessageBox::No)->click();
+         },
+         300ms},
+        {"the question answered", [] { return messageBox(QStringLiteral("Aviso")) == nullptr; },
+         [&main] {
+             main.lerClick();
+             main.menu().chart->trigger();
+         }},
         {"the warm-up in the chart",
          [&windows] {
              return windows.liveTools().chart().isVisible() && module_time::sinceStart() > 100s;

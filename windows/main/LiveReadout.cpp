@@ -24,6 +24,7 @@ void MainWindow::pollLiveValues()
         ui_->gravar->setEnabled(false);
         ui_->prog->setEnabled(false);
         feed_.reportLoss();
+        setLinkState(LinkState::LinkLost);
         shell::showMessage(QStringLiteral("Falha na Comunicação"), QStringLiteral("Falha"));
         return;
     }

@@ -28,6 +28,12 @@ MainMenu buildMainMenu(QMainWindow& window)
     menu.autoConnect = menu.file->addAction(QStringLiteral("&Conectar automaticamente"));
     menu.autoConnect->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     menu.file->addSeparator();
+    menu.openSettings = menu.file->addAction(QStringLiteral("Abrir a&justes…"));
+    menu.openSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    menu.saveSettings = menu.file->addAction(QStringLiteral("Sa&lvar ajustes como…"));
+    menu.saveSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    menu.backups = menu.file->addAction(QStringLiteral("&Backups…"));
+    menu.file->addSeparator();
     menu.logValues = menu.file->addAction(QStringLiteral("&Registrar valores…"));
     menu.logValues->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     menu.logValues->setCheckable(true);
@@ -41,6 +47,8 @@ MainMenu buildMainMenu(QMainWindow& window)
     menu.chart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
 
     menu.help = bar->addMenu(QStringLiteral("A&juda"));
+    menu.guide = menu.help->addAction(QStringLiteral("&Guia do usuário"));
+    menu.guide->setShortcut(QKeySequence(Qt::Key_F1));
     menu.about = menu.help->addAction(QStringLiteral("&Sobre"));
     shell::connectHandler(menu.about, &QAction::triggered, &window, showAbout);
     return menu;

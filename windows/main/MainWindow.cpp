@@ -6,6 +6,7 @@
 #include "ProgrammingDialog.h"
 #include "StatusLight.h"
 #include "StatusLine.h"
+#include "UserGuideWindow.h"
 #include "WindowForms.h"
 
 #include "SettingsBlock.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QStandardPaths>
 
 MainWindow::MainWindow(FrameLink& link, LiveValueFeed& feed, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), link_(link), feed_(feed)
@@ -28,7 +30,10 @@ MainWindow::MainWindow(FrameLink& link, LiveValueFeed& feed, QWidget* parent)
     focus_ = new shell::FocusTracker(this);
     liveTimer_ = shell::makeTimer(this, &MainWindow::pollLiveValues);
     connectSignals();
+    connectMenu();
     connectEntryChecks();
+    connectEditedMarks();
+    settingsFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 MainWindow::~MainWindow() = default;
@@ -51,8 +56,27 @@ void MainWindow::addBars()
     // loaded at start-up anyway, where a bold face would cost the first paint one more.
     menuBar()->setFont(QApplication::font(menuBar()));
     statusLine_->setFont(QApplication::font(statusLine_));
+    statusLine_->setState(QStringLiteral("Desconectado"));
     setFixedSize(client.width(), client.height() + menuBar()->sizeHint().height() +
                                      statusLine_->sizeHint().height());
+}
+
+void MainWindow::connectMenu()
+{
+    using shell::connectHandler;
+    connectHandler(menu_.openSettings, &QAction::triggered, this, &MainWindow::openSettingsClick);
+    connectHandler(menu_.saveSettings, &QAction::triggered, this, &MainWindow::saveSettingsClick);
+    connectHandler(menu_.backups, &QAction::triggered, this, &MainWindow::backupsClick);
+    connectHandler(menu_.guide, &QAction::triggered, this, &MainWindow::showUserGuide);
+}
+
+void MainWindow::showUserGuide()
+{
+    if (userGuide_ == nullptr)
+        userGuide_ = new UserGuideWindow(this);
+    userGuide_->show();
+    userGuide_->raise();
+    userGuide_->activateWindow();
 }
 
 void MainWindow::connectSignals()
@@ -108,11 +132,15 @@ void MainWindow::takePortWindowOutcome()
     if (portWindow_->deviceAnswered()) {
         ui_->prog->setEnabled(true);
         ui_->ler->setEnabled(true);
+        // Cancelar after a Ler leaves the state as it was.
+        if (!settingsReadOnThisConnection_)
+            setLinkState(LinkState::Connected);
     } else {
         ui_->prog->setEnabled(false);
         ui_->ler->setEnabled(false);
         ui_->gravar->setEnabled(false);
         liveTimer_->stop();
+        setLinkState(LinkState::NotConnected);
     }
 }
 
@@ -121,6 +149,8 @@ void MainWindow::forgetConnection()
     // The port may now lead to another car, under the same name too: the cable may have moved.
     // Nothing read from the last one is written to it, and its live values are not this one's.
     settingsReadOnThisConnection_ = false;
+    baseline_.reset();
+    refreshEditedMarks();
     ui_->gravar->setEnabled(false);
     ui_->sync->setColor(StatusLight::Color::Red);
     liveTimer_->stop();

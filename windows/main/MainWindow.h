@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackupStore.h"
 #include "FieldOrigin.h"
 #include "LiveDataMap.h"
 #include "MainMenu.h"
@@ -12,14 +13,18 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class FrameLink;
 class LiveValueFeed;
 class PortWindow;
 class ProgrammingDialog;
+class QCloseEvent;
 class QLineEdit;
 class QTimer;
 class StatusLine;
+class UserGuideWindow;
 
 namespace Ui {
 class MainWindow;
@@ -33,6 +38,9 @@ class FocusTracker;
 // reported to feed. The menu bar and the status line sit above and below the client area.
 class MainWindow : public QMainWindow {
 public:
+    // The window's state as the status line tells it.
+    enum class LinkState { NotConnected, Connected, SettingsRead, LinkLost };
+
     MainWindow(FrameLink& link, LiveValueFeed& feed, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -52,6 +60,9 @@ public:
         return fieldOrigins_[static_cast<std::size_t>(field)];
     }
     const FieldOrigin& idleSpeedOrigin() const { return idleSpeedOrigin_; }
+    // Some field or switch holds a value the device does not: edited, or opened from a file,
+    // and not written. Each such one is tinted.
+    bool hasUnwrittenChanges() const;
 
     void configClick();
     // As Config. with OK pressed on port, without showing the port window.
@@ -71,11 +82,34 @@ public:
     void rpmupClick();
     void rpm_cal_buttonClick();
     void pollLiveValues();
+    // Arquivo's actions: each asks for a file in a dialog, then opens or saves it as below.
+    void openSettingsClick();
+    void saveSettingsClick();
+    void backupsClick();
+    // Puts the file's settings into the fields and switches, sending nothing. After a Ler on
+    // this connection only what an installer sets is taken from it; offline the whole file.
+    void openSettingsFile(const QString& path);
+    // Writes what the fields and switches hold, encoded as Gravar would.
+    void saveSettingsFile(const QString& path);
+    // Ajuda's guide, in a window of its own.
+    void showUserGuide();
+
+protected:
+    // With unwritten changes, asks before the window closes.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The block Gravar would write for what the window shows, and the edits whose texts do not
+    // encode, in Gravar's order; their bytes are left as the copy has them.
+    struct WindowBlock {
+        SettingsBytes block;
+        std::vector<QLineEdit*> unencodable;
+    };
+
     void connectSignals();
     // The menu bar and the status line, the window grown by their heights.
     void addBars();
+    void connectMenu();
     // The buttons and the live timer after the port window closed, as its last OK left the link.
     void takePortWindowOutcome();
     void connectEntryChecks();
@@ -87,8 +121,27 @@ private:
     void forgetConnection();
     // ReadSettings of the whole block into block.
     bool readSettings(SettingsBytes& block);
-    // Fills every field from settingsBlock_ and records where each text came from.
-    void showSettingFields();
+    // Ler's two reads: the settings into the window, then the live values once.
+    bool readSettingsIntoWindow();
+    void readLiveOnce();
+    // Fills every field, switch and the idle speed from block, at factor 1, and records where
+    // each text came from.
+    void showSettings(const SettingsBytes& block);
+    WindowBlock windowBlock() const;
+    // The window's block, or, when some text does not encode, Gravar's answer to that: the
+    // idle speed's message (nullopt) or the exception box (the exception thrown).
+    std::optional<SettingsBytes> encodeWindowOrSayWhy();
+    // Gravar's question with the list of the changes the write makes.
+    QString writeConfirmation(const SettingsBytes& toWrite) const;
+    // Names the values the read-back found otherwise than written, if any.
+    void reportReadBackDifferences(const SettingsBytes& written, const SettingsBytes& readBack);
+    void connectEditedMarks();
+    void refreshEditedMarks();
+    // The device's settings of the Ler just done, kept in the backup folder; the status line
+    // tells the backup.
+    void backUpSettings();
+    // The status line's state, port and firmware, and for SettingsRead the time of the Ler.
+    void setLinkState(LinkState state);
     // The lights of bits 0 and 1 of the feature byte.
     void showLearnt(std::uint8_t featureByte);
     // The lights from the device's block read anew, the fields untouched.
@@ -105,6 +158,7 @@ private:
     LiveValueFeed& feed_;
     MainMenu menu_{};
     StatusLine* statusLine_ = nullptr;
+    UserGuideWindow* userGuide_ = nullptr; // made when first shown
     PortWindow* portWindow_ = nullptr;
     ProgrammingDialog* programmingDialog_ = nullptr;
     shell::FocusTracker* focus_ = nullptr;
@@ -122,4 +176,12 @@ private:
     // A Ler has read the settings since the port window last opened a port: until then
     // limite_corr and the copy hold no values of the device now at the other end.
     bool settingsReadOnThisConnection_ = false;
+    // The firmware version of the device, or of the file, the copy came from; empty if unknown.
+    QString settingsFirmware_;
+    // What the device holds as far as the window knows: its last Ler, what Gravar wrote, or
+    // offline the file opened last. The edited marks compare with it.
+    std::optional<SettingsBytes> baseline_;
+    BackupStore backups_{BackupStore::defaultFolder()};
+    // Where Abrir and Salvar begin: the folder of the last file opened or saved.
+    QString settingsFolder_;
 };

@@ -3,6 +3,7 @@
 #include "FrameLink.h"
 #include "LiveValueFeed.h"
 #include "MainWindow.h"
+#include "PortWindow.h"
 #include "SettingFields.h"
 #include "StatusLight.h"
 #include "WindowForms.h"
@@ -10,15 +11,11 @@
 #include "LiveDataMap.h"
 #include "NumberText.h"
 #include "SettingsBlock.h"
-#include "SettingsStore.h"
 
-#include "ConversionError.h"
 #include "MessageBox.h"
 
 #include <QScopeGuard>
 #include <QTimer>
-
-#include <span>
 
 namespace {
 
@@ -35,34 +32,33 @@ bool MainWindow::readSettings(SettingsBytes& block)
 
 void MainWindow::lerClick()
 {
-    if (readSettings(settingsBlock_)) {
-        ui_->rpm_cal->setText(QStringLiteral("1"));
-        showSettingFields();
+    readSettingsIntoWindow();
+    readLiveOnce();
+}
 
-        // The switches' handlers run on every change of state and once more here, so the
-        // enabled states follow the boxes even when a state did not change.
-        const std::uint8_t features = settingsBlock_[settings::FeatureByte];
-        featureFlags_ = features;
-        ui_->sonda_en->setChecked(features & feature::SlowLambda);
-        sonda_enClick();
-        showLearnt(features);
-        ui_->banda_larga->setChecked(features & feature::WideBand);
-        ui_->acel_rapida_en->setChecked(features & feature::FastAcceleration);
-        acel_rapida_enClick();
-        ui_->heat_en->setChecked(features & feature::ColdEngine);
-        heat_enClick();
-
-        const QString idleSpeed = readIdleSpeed(settingsBlock_, parseInteger(ui_->rpm_cal->text()));
-        ui_->rpm_adj->setText(idleSpeed);
-        idleSpeedOrigin_ = FieldOrigin(idleSpeed, idleSpeedBytes(settingsBlock_));
-        settingsReadOnThisConnection_ = true;
-        ui_->gravar->setEnabled(true);
-        ui_->prog->setEnabled(true);
-    } else {
+bool MainWindow::readSettingsIntoWindow()
+{
+    if (!readSettings(settingsBlock_)) {
         shell::showMessage(CommunicationFailure, FailureCaption);
         ui_->gravar->setEnabled(false);
+        setLinkState(LinkState::LinkLost);
+        return false;
     }
+    showSettings(settingsBlock_);
+    showLearnt(settingsBlock_[settings::FeatureByte]);
+    settingsReadOnThisConnection_ = true;
+    settingsFirmware_ = portWindow_->firmware();
+    baseline_ = settingsBlock_;
+    refreshEditedMarks();
+    ui_->gravar->setEnabled(true);
+    ui_->prog->setEnabled(true);
+    setLinkState(LinkState::SettingsRead);
+    backUpSettings();
+    return true;
+}
 
+void MainWindow::readLiveOnce()
+{
     if (!link_.exchangeFrame(ReadRam, exchange::LiveWindowSensors, exchange::LiveWindowCount,
                              liveBuffer_)) {
         feed_.reportLoss();
@@ -74,14 +70,31 @@ void MainWindow::lerClick()
     ui_->sync->setColor(StatusLight::Color::Lime);
 }
 
-void MainWindow::showSettingFields()
+void MainWindow::showSettings(const SettingsBytes& block)
 {
+    ui_->rpm_cal->setText(QStringLiteral("1"));
     const QChar point = userDecimalPoint();
     for (const SettingField field : AllSettingFields) {
-        const QString text = readSetting(field, settingsBlock_, point);
+        const QString text = readSetting(field, block, point);
         settingEdit(*ui_, field)->setText(text);
-        originOf(field) = FieldOrigin(text, settingBytes(field, settingsBlock_));
+        originOf(field) = FieldOrigin(text, settingBytes(field, block));
     }
+
+    // The switches' handlers run on every change of state and once more here, so the enabled
+    // states follow the boxes even when a state did not change.
+    const std::uint8_t features = block[settings::FeatureByte];
+    featureFlags_ = features;
+    ui_->sonda_en->setChecked(features & feature::SlowLambda);
+    sonda_enClick();
+    ui_->banda_larga->setChecked(features & feature::WideBand);
+    ui_->acel_rapida_en->setChecked(features & feature::FastAcceleration);
+    acel_rapida_enClick();
+    ui_->heat_en->setChecked(features & feature::ColdEngine);
+    heat_enClick();
+
+    const QString idleSpeed = readIdleSpeed(block, parseInteger(ui_->rpm_cal->text()));
+    ui_->rpm_adj->setText(idleSpeed);
+    idleSpeedOrigin_ = FieldOrigin(idleSpeed, idleSpeedBytes(block));
 }
 
 void MainWindow::gravarClick()
@@ -94,30 +107,16 @@ void MainWindow::gravarClick()
     // answered before the question, not silently after it.
     if (!checkFieldUnderEdit())
         return;
-    if (shell::showMessage(QStringLiteral("Confirme Gravação dos Dados!!!!"),
-                           QStringLiteral("Aviso"), shell::Buttons::YesNo) != QMessageBox::Yes)
+    // Encoded before the question, which lists what the write changes.
+    const std::optional<SettingsBytes> encoded = encodeWindowOrSayWhy();
+    if (!encoded)
         return;
-
-    // Encoded into a copy: a field that cannot be encoded leaves the block as it was. Fields
-    // still showing what Ler put there keep the bytes it came from.
-    SettingsBytes block = settingsBlock_;
-    const QChar point = userDecimalPoint();
-    const auto store = [&](SettingField field) {
-        const QString text = settingEdit(*ui_, field)->text();
-        if (!storeSetting(field, text, originOf(field), point, block))
-            throw shell::ConversionError(QStringLiteral("'%1' não é um valor válido").arg(text));
-    };
-    store(AllSettingFields.front()); // the idle speed comes second
-    if (!storeIdleSpeed(ui_->rpm_adj->text(), parseInteger(ui_->rpm_cal->text()), idleSpeedOrigin_,
-                        point, block)) {
-        shell::showMessage(QStringLiteral("RPM Lenta inválida! Ajuste-a com RPM + ou RPM -."),
-                           QStringLiteral("Aviso!"));
+    if (shell::showMessage(writeConfirmation(*encoded), QStringLiteral("Aviso"),
+                           shell::Buttons::YesNo) != QMessageBox::Yes)
         return;
-    }
-    for (const SettingField field : std::span(AllSettingFields).subspan(1))
-        store(field);
 
     // Bits 0 to 3 are the device's: a learning or a reset since Ler may have changed them.
+    SettingsBytes block = *encoded;
     SettingsBytes deviceNow{};
     if (!readSettings(deviceNow)) {
         shell::showMessage(CommunicationFailure, FailureCaption);
@@ -127,11 +126,16 @@ void MainWindow::gravarClick()
         featureByteToWrite(featureFlags_, deviceNow[settings::FeatureByte]);
     settingsBlock_ = block;
 
-    if (link_.exchangeFrame(WriteSettings, exchange::SettingsAddress, exchange::SettingsCount,
-                            settingsBlock_)) {
-        shell::showMessage(QStringLiteral("Programação OK"), QStringLiteral("Gravação"));
-        lerClick();
-    } else {
+    if (!link_.exchangeFrame(WriteSettings, exchange::SettingsAddress, exchange::SettingsCount,
+                             settingsBlock_)) {
         shell::showMessage(CommunicationFailure, FailureCaption);
+        return;
     }
+    shell::showMessage(QStringLiteral("Programação OK"), QStringLiteral("Gravação"));
+    // The device holds what was written, whatever the read-back finds.
+    baseline_ = block;
+    refreshEditedMarks();
+    if (readSettingsIntoWindow())
+        reportReadBackDifferences(block, settingsBlock_);
+    readLiveOnce();
 }

@@ -126,8 +126,9 @@ std::optional<PortWindow::Version> PortWindow::queryVersion()
 void PortWindow::showVersion(const Version& version)
 {
     deviceAnswered_ = true;
-    shell::showMessage(QStringLiteral("%1.%2").arg(version[0]).arg(version[1]),
-                       QStringLiteral("Versão"));
+    answeredPort_ = chosenPort();
+    firmware_ = QStringLiteral("%1.%2").arg(version[0]).arg(version[1]);
+    shell::showMessage(firmware_, QStringLiteral("Versão"));
 }
 
 void PortWindow::button_CancelClick()

@@ -4,6 +4,7 @@
 #include "PortEntry.h"
 
 #include <QDialog>
+#include <QString>
 #include <QFutureWatcher>
 #include <QList>
 
@@ -31,6 +32,9 @@ public:
     // The last OK, or automatic connection, opened a port and the device answered the version
     // query. Cancelar keeps it.
     bool deviceAnswered() const { return deviceAnswered_; }
+    // The port and the firmware version ("2.7") of the device that answered last.
+    const QString& answeredPort() const { return answeredPort_; }
+    const QString& firmware() const { return firmware_; }
     Ui::PortWindow& ui() { return *ui_; }
 
     void button_OKClick();
@@ -75,6 +79,8 @@ private:
     std::unique_ptr<Ui::PortWindow> ui_;
     FrameLink& link_;
     bool deviceAnswered_ = false;
+    QString answeredPort_;
+    QString firmware_;
     QFutureWatcher<QList<PortEntry>> listing_;
     bool listAgain_ = false;
     QList<PortEntry> shownPorts_;

@@ -1,0 +1,151 @@
+// The automatic backups: one file a read, named by time and firmware, none for a read equal to
+// the newest, in the order of the reads.
+
+#include "BackupStore.h"
+#include "SettingsFileIo.h"
+#include "SettingsFileSamples.h"
+
+#include "QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = BackupStore::Outcome::Kind;
+
+class Backups : public testing::Test {
+protected:
+    QString folder() const { return scratch_.filePath("backups"); }
+
+    SettingsFileContent readAt(int minutes, SettingsBytes settings = acceptedSettings()) const
+    {
+        SettingsFileContent content = sampleContent();
+        content.settings = settings;
+        content.savedAt = content.savedAt.addSecs(minutes * 60);
+        return content;
+    }
+
+    QTemporaryDir scratch_;
+    BackupStore store_{folder()};
+};
+
+TEST_F(Backups, TheFirstReadIsStoredInAFolderOfItsOwn)
+{
+    const BackupStore::Outcome outcome = store_.store(sampleContent(), u'.');
+    EXPECT_EQ(outcome.kind, Kind::Written);
+    EXPECT_EQ(outcome.detail, "2026-12-16_10-22-01_v2.7.zelvo");
+    EXPECT_EQ(store_.backups(), QStringList{outcome.detail});
+
+    const SettingsFileReading reading = loadSettingsFile(QDir(folder()).filePath(outcome.detail));
+    ASSERT_TRUE(std::holds_alternative<SettingsFileContent>(reading));
+    const auto& stored = std::get<SettingsFileContent>(reading);
+    EXPECT_EQ(stored.settings, acceptedSettings());
+    EXPECT_EQ(stored.firmware, "2.7");
+    EXPECT_EQ(stored.port, "ttyUSB0");
+}
+
+TEST_F(Backups, OnlyWhatDiffersFromTheNewest)
+{
+    SettingsBytes edited = acceptedSettings();
+    edited[settings::CorrectionLimit] = 20;
+    SettingsFileContent otherFirmware = readAt(4);
+    otherFirmware.firmware = QStringLiteral("2.8");
+    SettingsFileContent otherPort = readAt(5, edited);
+    otherPort.port = QStringLiteral("ttyACM0");
+
+    const struct {
+        SettingsFileContent read;
+        Kind kind;
+        const char* detail;
+    } steps[] = {
+        {readAt(0), Kind::Written, "2026-12-16_10-22-01_v2.7.zelvo"},
+        {readAt(1), Kind::SameAsNewest, "2026-12-16_10-22-01_v2.7.zelvo"},
+        {readAt(2, edited), Kind::Written, "2026-12-16_10-24-01_v2.7.zelvo"},
+        // Compared with the newest only: back to the first settings is a new backup.
+        {readAt(3), Kind::Written, "2026-12-16_10-25-01_v2.7.zelvo"},
+        {otherFirmware, Kind::Written, "2026-12-16_10-26-01_v2.8.zelvo"},
+        {readAt(5, edited), Kind::Written, "2026-12-16_10-27-01_v2.7.zelvo"},
+        // The port is no part of what a device holds.
+        {otherPort, Kind::SameAsNewest, "2026-12-16_10-27-01_v2.7.zelvo"},
+    };
+    for (const auto& step : steps) {
+        const BackupStore::Outcome outcome = store_.store(step.read, u'.');
+        EXPECT_EQ(outcome.kind, step.kind) << step.detail;
+        EXPECT_EQ(outcome.detail, step.detail);
+    }
+    EXPECT_EQ(store_.backups().size(), 5);
+}
+
+TEST_F(Backups, ValuesTheFieldsWouldRefuseAreKeptAndCompared)
+{
+    const SettingsFileContent zeroed = readAt(0, SettingsBytes{});
+    EXPECT_EQ(store_.store(zeroed, u'.').kind, Kind::Written);
+    EXPECT_EQ(store_.store(readAt(1, SettingsBytes{}), u'.').kind, Kind::SameAsNewest);
+}
+
+TEST_F(Backups, NamedInTheOrderOfTheReads)
+{
+    SettingsBytes settings = acceptedSettings();
+    QStringList written;
+    // Twelve different reads within one second, then one a day later.
+    for (int i = 0; i < 12; ++i) {
+        settings[settings::StartMixture] = static_cast<std::uint8_t>(10 + i);
+        written.append(store_.store(readAt(0, settings), u'.').detail);
+    }
+    settings[settings::StartMixture] = 30;
+    written.append(store_.store(readAt(24 * 60, settings), u'.').detail);
+
+    EXPECT_EQ(written[1], "2026-12-16_10-22-01_v2.7_2.zelvo");
+    EXPECT_EQ(written[11], "2026-12-16_10-22-01_v2.7_12.zelvo");
+    EXPECT_EQ(written[12], "2026-12-17_10-22-01_v2.7.zelvo");
+    EXPECT_EQ(store_.backups(), written);
+}
+
+TEST_F(Backups, NamesHoldNoPathFromTheDevice)
+{
+    SettingsFileContent content = sampleContent();
+    content.port = QStringLiteral("/dev/ttyUSB0");
+    content.firmware = QStringLiteral("../../2.7/x");
+    EXPECT_EQ(store_.store(content, u'.').detail, "2026-12-16_10-22-01_v....2.7x.zelvo");
+    content.firmware.reset();
+    content.settings[settings::CorrectionLimit] = 20;
+    EXPECT_EQ(store_.store(content, u'.').detail, "2026-12-16_10-22-01_sem-versao.zelvo");
+    EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
+}
+
+TEST_F(Backups, OtherFilesInTheFolderAreNoBackups)
+{
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const char* const foreign[] = {"carro.zelvo", "2026-12-16_10-22-01_v2.7.txt",
+                                   "2099-01-01_00-00-00_v2.7.zelvo.bak"};
+    for (const char* name : foreign) {
+        QFile file(QDir(folder()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_TRUE(store_.backups().isEmpty());
+
+    // The newest backup spoilt: the next read is stored.
+    {
+        QFile spoilt(QDir(folder()).filePath("2026-12-16_10-00-00_v2.7.zelvo"));
+        ASSERT_TRUE(spoilt.open(QIODevice::WriteOnly));
+        spoilt.write("{");
+    }
+    EXPECT_EQ(store_.store(sampleContent(), u'.').kind, Kind::Written);
+}
+
+TEST_F(Backups, AFolderThatCannotBeMadeIsAFailure)
+{
+    {
+        QFile inTheWay(folder());
+        ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    }
+    const BackupStore::Outcome outcome = store_.store(sampleContent(), u'.');
+    EXPECT_EQ(outcome.kind, Kind::Failed);
+    EXPECT_TRUE(outcome.detail.contains(folder())) << outcome.detail.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,481 @@
+// Settings files, backups, verified writes, edited marks and the status line, through the main
+// window against the simulator; a second simulator plays another car.
+
+#include "DeviceFrames.h"
+#include "ModalScript.h"
+#include "WindowsTest.h"
+
+#include "BackupStore.h"
+#include "EditedMarks.h"
+#include "NumberText.h"
+#include "SettingsBlock.h"
+#include "SettingsFile.h"
+#include "SettingsFileIo.h"
+#include "StatusLine.h"
+#include "UserGuideWindow.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace {
+
+QString decimal(const char* text)
+{
+    return QString::fromLatin1(text).replace(u'.', userDecimalPoint());
+}
+
+// Another car: every byte other than the simulator's new device, the learnt bits included.
+sim::SettingsBlock otherCar()
+{
+    return {0xC2, 0x11, 40,  20, 0x24, 0xF4, 1,    2,  3, 4,  5,    6,  0xB8,
+            0x05, 18,   131, 45, 146,  0x2C, 0x01, 13, 3, 51, 0x99, 143};
+}
+
+// A file of the other car, saved as the tool saves one.
+void saveOtherCar(const QString& path)
+{
+    SettingsFileContent content;
+    content.settings = otherCar();
+    content.firmware = QStringLiteral("2.9");
+    content.savedAt = QDateTime::currentDateTime();
+    QCOMPARE(saveSettingsFile(path, content, u'.'), std::nullopt);
+}
+
+sim::SettingsBlock settingsIn(const QString& path)
+{
+    const SettingsFileReading reading = loadSettingsFile(path);
+    const auto* content = std::get_if<SettingsFileContent>(&reading);
+    return content ? content->settings : sim::SettingsBlock{};
+}
+
+// The names of the tinted widgets, sorted.
+QStringList markedWidgets(MainWindow& window)
+{
+    QStringList marked;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (isMarkedEdited(*w))
+            marked << w->objectName();
+    }
+    marked.sort();
+    return marked;
+}
+
+} // namespace
+
+class SettingsFilesTest : public WindowsTest {
+    Q_OBJECT
+
+    QString file(const char* name) const { return files_->filePath(QString::fromUtf8(name)); }
+
+    // The fields' texts, the switches and the idle speed, as the user sees them.
+    QStringList shown()
+    {
+        QStringList texts;
+        for (QLineEdit* edit : mainWindow().findChildren<QLineEdit*>())
+            texts << edit->objectName() + u'=' + edit->text();
+        for (QCheckBox* box : mainWindow().findChildren<QCheckBox*>())
+            texts << box->objectName() + u'=' + (box->isChecked() ? u'1' : u'0');
+        return texts;
+    }
+
+    BackupStore backups() const
+    {
+        return BackupStore(data_->filePath("Zelvo Programável/backups"));
+    }
+
+    std::optional<QTemporaryDir> data_;
+    std::optional<QTemporaryDir> files_;
+
+private Q_SLOTS:
+    void init()
+    {
+        // Backups go to a data folder of this test's own.
+        data_.emplace();
+        files_.emplace();
+        qputenv("XDG_DATA_HOME", data_->path().toLocal8Bit());
+        setUpWindows();
+    }
+
+    void cleanup()
+    {
+        tearDownWindows();
+        files_.reset();
+        data_.reset();
+    }
+
+    void menuActionsByKeyboard()
+    {
+        // Each action with its own letter in its menu; the settings files' above the log's.
+        const MainMenu& menu = mainWindow().menu();
+        const auto describe = [](const QMenu* m) {
+            QStringList actions;
+            for (const QAction* action : m->actions())
+                actions << action->text() + u' ' + action->shortcut().toString();
+            return actions;
+        };
+        QCOMPARE(describe(menu.file),
+                 (QStringList{"&Conectar automaticamente Ctrl+K", " ", "Abrir a&justes… Ctrl+O",
+                              "Sa&lvar ajustes como… Ctrl+S", "&Backups… ", " ",
+                              "&Registrar valores… Ctrl+R", "&Abrir registro… ", " ", "&Sair "}));
+        QCOMPARE(describe(menu.help), (QStringList{"&Guia do usuário F1", "&Sobre "}));
+
+        // Ctrl+O opens the file dialog; a name and Enter open the file.
+        saveOtherCar(file("carro.zelvo"));
+        ModalScript script({
+            {[] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
+             [this] {
+                 auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                 auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                 // The scratch folder's name holds letters that QTest cannot type.
+                 name->setText(file("carro.zelvo"));
+                 QTest::keyClick(name, Qt::Key_Return);
+             }},
+        });
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(script.finished());
+        QCOMPARE(main().tempo_partida->text(), QStringLiteral("1200"));
+
+        // F1 shows the guide.
+        mainWindow().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        const auto* guide = mainWindow().findChild<UserGuideWindow*>();
+        QVERIFY(guide != nullptr && guide->isVisible());
+    }
+
+    void savedAndOpenedBackTheBytesAreEqual()
+    {
+        windows->connectAndRead();
+        main().tempo_partida->setText("1200");
+        main().acel_rapida_en->click();
+        mainWindow().saveSettingsFile(file("carro.zelvo"));
+        const sim::SettingsBlock saved = settingsIn(file("carro.zelvo"));
+        QCOMPARE(saved[12], 0xB7); // 1200 ms, 1463 x 0.82
+        QCOMPARE(saved[13], 0x05);
+        QCOMPARE(saved[0], device().settings()[0] | feature::FastAcceleration);
+
+        // Edited away, opened back, written: the device holds the file's bytes.
+        main().tempo_partida->setText("900");
+        main().acel_rapida_en->click();
+        mainWindow().openSettingsFile(file("carro.zelvo"));
+        QCOMPARE(main().tempo_partida->text(), QStringLiteral("1200"));
+        QVERIFY(main().acel_rapida_en->isChecked());
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+        main().gravar->click();
+        QCOMPARE(device().settings(), saved);
+        QCOMPARE(boxes.seen.size(), 2); // the question and "Programação OK": the read-back agrees
+        mainWindow().liveTimer()->stop();
+    }
+
+    void anotherCarsFileKeepsThisDevicesOwnBytes()
+    {
+        // Car B, read and saved over its own port.
+        sim::SimulatedDevice carB(unpacedSimulator());
+        carB.setSettings(otherCar());
+        carB.start();
+        {
+            BoxDriver boxes;
+            windows->connectTo(QString::fromStdString(carB.portName()));
+        }
+        main().ler->click();
+        mainWindow().saveSettingsFile(file("carro-b.zelvo"));
+        QCOMPARE(settingsIn(file("carro-b.zelvo")), otherCar());
+
+        // Car A: its Ler first, then B's file.
+        windows->connectAndRead();
+        const sim::SettingsBlock carA = device().settings();
+        mainWindow().openSettingsFile(file("carro-b.zelvo"));
+        QCOMPARE(main().tempo_partida->text(), QStringLiteral("1200"));
+        QCOMPARE(main().limite_corr->text(), decimal("31.25"));
+        QVERIFY(main().heat_en->isChecked());
+        QVERIFY(main().acel_rapida_en->isChecked());
+        QCOMPARE(mainWindow().settingsBlock(), carA); // nothing sent, the copy untouched
+        QCOMPARE(device().writesAccepted(), 0u);
+
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+        main().gravar->click();
+        const sim::SettingsBlock written = device().settings();
+        sim::SettingsBlock expected = otherCar();
+        for (const std::size_t unshown : {1, 2, 6, 7, 8, 9, 10, 11, 23})
+            expected[unshown] = carA[unshown];
+        expected[0] = (otherCar()[0] & 0xF0) | (carA[0] & 0x0F);
+        QCOMPARE(written, expected);
+        mainWindow().liveTimer()->stop();
+        carB.stop();
+    }
+
+    void openingNeedsALerOnThisConnection()
+    {
+        saveOtherCar(file("carro.zelvo"));
+        {
+            BoxDriver boxes;
+            windows->connectTo(windows->port());
+        }
+        const QStringList before = shown();
+        BoxDriver boxes;
+        mainWindow().openSettingsFile(file("carro.zelvo"));
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("Leia os ajustes do módulo (Ler)")));
+        QCOMPARE(shown(), before);
+    }
+
+    void badFilesAreRefusedAndChangeNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: made below
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        const QByteArray hex = "\"0F5A102056AC0C22384E647AC404185B5B83FA0000061703EE\"";
+        const auto withSettings = [](const QByteArray& settings, const char* version = "1") {
+            return QByteArray(R"({"format":"zelvo-settings","formatVersion":)") + version +
+                   R"(,"settings":)" + settings + "}";
+        };
+        QTest::newRow("not JSON") << QByteArray("Tempo Injec.: 1000 ms") << "a.zelvo"
+                                  << "não é um arquivo JSON válido";
+        QTest::newRow("another format")
+            << QByteArray(R"({"format":"x","formatVersion":1})") << "b.zelvo"
+            << "não é um arquivo de ajustes";
+        QTest::newRow("a newer version") << withSettings(hex, "2") << "c.zelvo"
+                                         << "formato mais novo (versão 2)";
+        QTest::newRow("48 digits")
+            << withSettings("\"0F5A102056AC0C22384E647AC404185B5B83FA0000061703\"") << "d.zelvo"
+            << "50 dígitos hexadecimais";
+        QTest::newRow("a value the fields refuse")
+            << withSettings("\"0F5A102856AC0C22384E647AC404185B5B83FA0000061703EE\"") << "e.zelvo"
+            << "Correção Máx.: " + decimal("62.5") + " % está fora da faixa de 10 a 50 %.";
+        QTest::newRow("larger than 64 KiB") << QByteArray(64 * 1024 + 1, ' ') << "f <b>grande.zelvo"
+                                            << "mais de 64 KiB";
+        QTest::newRow("a FIFO") << QByteArray() << "fifo.zelvo"
+                                << "não é um arquivo comum";
+        QTest::newRow("a folder") << QByteArray() << "pasta.zelvo"
+                                  << "não é um arquivo comum";
+        QTest::newRow("missing") << QByteArray() << "nenhum.zelvo"
+                                 << "não pôde ser lido";
+    }
+
+    void badFilesAreRefusedAndChangeNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        const QString path = files_->filePath(name);
+        if (name == "fifo.zelvo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (name == "pasta.zelvo")
+            QVERIFY(QDir().mkdir(path));
+        else if (!content.isEmpty()) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(content);
+        }
+        windows->connectAndRead();
+        main().tempo_partida->setText("1500");
+        const QStringList before = shown();
+        const std::size_t frames = windows->framesSent();
+
+        BoxDriver boxes;
+        mainWindow().openSettingsFile(path);
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].caption, QStringLiteral("Erro!"));
+        QVERIFY2(boxes.seen[0].text.contains(u'"' + path + u'"'), qPrintable(boxes.seen[0].text));
+        QVERIFY2(boxes.seen[0].text.contains(reason), qPrintable(boxes.seen[0].text));
+        QCOMPARE(shown(), before);
+        mainWindow().liveTimer()->stop();
+        QCOMPARE(windows->framesSent(), frames);
+    }
+
+    void offlineTheFieldsAlone()
+    {
+        saveOtherCar(file("carro-b.zelvo"));
+
+        mainWindow().openSettingsFile(file("carro-b.zelvo"));
+        QCOMPARE(main().tempo_partida->text(), QStringLiteral("1200"));
+        QVERIFY(!main().gravar->isEnabled());
+        QVERIFY(markedWidgets(mainWindow()).isEmpty());
+        mainWindow().saveSettingsFile(file("copia.zelvo"));
+        QCOMPARE(settingsIn(file("copia.zelvo")), otherCar());
+        const SettingsFileReading copy = loadSettingsFile(file("copia.zelvo"));
+        QCOMPARE(std::get<SettingsFileContent>(copy).firmware, QStringLiteral("2.9"));
+        QCOMPARE(framesReceived(device()), QStringList());
+
+        // A later Ler replaces the fields as it always does.
+        windows->connectAndRead();
+        QCOMPARE(main().tempo_partida->text(), QStringLiteral("1000"));
+        QCOMPARE(mainWindow().settingsBlock(), device().settings());
+        mainWindow().liveTimer()->stop();
+    }
+
+    void everyLerLeavesABackupBeforeAnyWrite()
+    {
+        windows->connectAndRead();
+        const sim::SettingsBlock before = device().settings();
+        QCOMPARE(backups().backups().size(), 1);
+        const QString first = backups().backups().front();
+        QVERIFY2(first.endsWith("_v2.7.zelvo"), qPrintable(first));
+        QCOMPARE(settingsIn(backups().folder() + u'/' + first), before);
+        QCOMPARE(mainWindow().statusLine().backupNote(), "Backup: " + first);
+
+        // The same settings again: no new backup.
+        main().ler->click();
+        QCOMPARE(backups().backups().size(), 1);
+        QCOMPARE(mainWindow().statusLine().backupNote(), QStringLiteral("Backup: igual ao último"));
+
+        // Written: the old settings were on disk before, the new ones after the read-back.
+        main().limite_corr->setText("40");
+        {
+            BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+            main().gravar->click();
+        }
+        const QStringList after = backups().backups();
+        QCOMPARE(after.size(), 2);
+        QCOMPARE(settingsIn(backups().folder() + u'/' + after.front()), before);
+        QCOMPARE(settingsIn(backups().folder() + u'/' + after.back()), device().settings());
+        mainWindow().liveTimer()->stop();
+    }
+
+    void aBackupThatCannotBeWrittenNeverBlocksLer()
+    {
+        // A file where the data folder's tool folder should be.
+        QFile inTheWay(data_->filePath("Zelvo Programável"));
+        QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+        inTheWay.close();
+        BoxDriver boxes;
+        windows->connectTo(windows->port());
+        main().ler->click();
+        QCOMPARE(boxes.seen.size(), 1); // the version only
+        QVERIFY(main().gravar->isEnabled());
+        QVERIFY2(mainWindow().statusLine().backupNote().startsWith("Backup não gravado: "),
+                 qPrintable(mainWindow().statusLine().backupNote()));
+        mainWindow().liveTimer()->stop();
+    }
+
+    void writeListsItsChangesAndChecksTheReadBack()
+    {
+        windows->connectAndRead();
+        {
+            BoxDriver boxes(BoxDriver::press(QMessageBox::No));
+            main().gravar->click();
+            QCOMPARE(boxes.seen[0].text,
+                     QStringLiteral("Confirme Gravação dos Dados!!!!\n\nNenhum valor alterado."));
+        }
+        // The device keeps another value than written: named after "Programação OK".
+        main().tempo_partida->setText("1200");
+        main().heat_en->click();
+        BoxDriver boxes([this](QMessageBox* box) {
+            if (box->text() == QStringLiteral("Programação OK")) {
+                sim::SettingsBlock kept = device().settings();
+                kept[13] = 0x04;
+                device().setSettings(kept);
+            }
+            answering(QMessageBox::Yes)(box);
+        });
+        main().gravar->click();
+        QCOMPARE(describeBoxes(boxes.seen),
+                 (QStringList{"Aviso: Confirme Gravação dos Dados!!!!\n\n"
+                              "Tempo Injec.: 1000 → 1200 ms\n"
+                              "Aquecimendo do motor: desligado → ligado [&Sim &Não]",
+                              "Gravação: Programação OK [OK]",
+                              "Aviso!: Valores diferentes após a gravação: Tempo Injec.. [OK]"}));
+        mainWindow().liveTimer()->stop();
+    }
+
+    void editedValuesAreMarkedUntilWrittenOrReadAgain()
+    {
+        // Nothing to compare with before a Ler.
+        main().tempo_partida->setText("1500");
+        QVERIFY(markedWidgets(mainWindow()).isEmpty());
+
+        windows->connectAndRead();
+        QVERIFY(markedWidgets(mainWindow()).isEmpty());
+        main().tempo_partida->setText("1500");
+        main().sonda_en->click();
+        main().rpmup->click();
+        QCOMPARE(markedWidgets(mainWindow()),
+                 (QStringList{"rpm_adj", "sonda_en", "tempo_partida"}));
+        // Back to what the device holds: unmarked. A text that stores the same bytes is no change.
+        main().sonda_en->click();
+        main().porc_mistura->setText("37");
+        QCOMPARE(markedWidgets(mainWindow()), (QStringList{"rpm_adj", "tempo_partida"}));
+
+        {
+            BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+            main().gravar->click();
+        }
+        QVERIFY(markedWidgets(mainWindow()).isEmpty());
+
+        main().temp_corr->setText("abc");
+        QCOMPARE(markedWidgets(mainWindow()), QStringList{"temp_corr"});
+        main().ler->click();
+        QVERIFY(markedWidgets(mainWindow()).isEmpty());
+        mainWindow().liveTimer()->stop();
+    }
+
+    void closingWithUnwrittenChangesAsks()
+    {
+        windows->connectAndRead();
+        mainWindow().liveTimer()->stop();
+        {
+            // Enter presses the default, Não.
+            BoxDriver boxes([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+            main().limite_corr->setText("30");
+            main().sair->click();
+            QCOMPARE(
+                describeBoxes(boxes.seen),
+                QStringList{"Aviso: Há alterações não gravadas. Sair mesmo assim? [&Sim &Não]"});
+            QVERIFY(mainWindow().isVisible());
+        }
+        {
+            BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+            mainWindow().menu().quit->trigger();
+            QCOMPARE(boxes.seen.size(), 1);
+            QVERIFY(!mainWindow().isVisible());
+        }
+    }
+
+    void statusLineFollowsTheConnection()
+    {
+        const StatusLine& status = mainWindow().statusLine();
+        QCOMPARE(status.state(), QStringLiteral("Desconectado"));
+        QCOMPARE(status.connection(), QString());
+
+        device().setVersion({2, 8});
+        {
+            BoxDriver boxes;
+            windows->connectTo(windows->port());
+        }
+        QCOMPARE(status.state(), QStringLiteral("Conectado"));
+        QCOMPARE(status.connection(), windows->port() + QStringLiteral(" · versão 2.8"));
+        QCOMPARE(status.lastRead(), QString());
+
+        main().ler->click();
+        QCOMPARE(status.state(), QStringLiteral("Ajustes lidos"));
+        QVERIFY2(status.lastRead().startsWith(QStringLiteral("Lido às ")),
+                 qPrintable(status.lastRead()));
+
+        device().setFault(sim::Fault{sim::Fault::Kind::Silent});
+        {
+            BoxDriver boxes;
+            mainWindow().pollLiveValues();
+        }
+        QCOMPARE(status.state(), QStringLiteral("Sem comunicação"));
+
+        {
+            BoxDriver boxes;
+            windows->connectTo(QStringLiteral("nenhuma-porta"));
+        }
+        QCOMPARE(status.state(), QStringLiteral("Desconectado"));
+        QCOMPARE(status.connection(), QString());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    return runShellTest<SettingsFilesTest>(argc, argv);
+}
+
+#include "tst_settings_files.moc"

@@ -1,0 +1,40 @@
+// The status line's account of the connection: the port and firmware, the window's state and
+// the time of the last Ler.
+
+#include "FrameLink.h"
+#include "MainWindow.h"
+#include "PortWindow.h"
+#include "StatusLine.h"
+
+#include <QTime>
+
+namespace {
+
+QString stateText(MainWindow::LinkState state)
+{
+    switch (state) {
+    case MainWindow::LinkState::NotConnected:
+        return QStringLiteral("Desconectado");
+    case MainWindow::LinkState::Connected:
+        return QStringLiteral("Conectado");
+    case MainWindow::LinkState::SettingsRead:
+        return QStringLiteral("Ajustes lidos");
+    case MainWindow::LinkState::LinkLost:
+        return QStringLiteral("Sem comunicação");
+    }
+    return {};
+}
+
+} // namespace
+
+void MainWindow::setLinkState(LinkState state)
+{
+    statusLine_->setState(stateText(state));
+    const bool open = link_.connected() && portWindow_->deviceAnswered();
+    statusLine_->setConnection(open ? QStringLiteral("%1 · versão %2")
+                                          .arg(portWindow_->answeredPort(), portWindow_->firmware())
+                                    : QString());
+    if (state == LinkState::SettingsRead)
+        statusLine_->setLastRead(
+            QStringLiteral("Lido às %1").arg(QTime::currentTime().toString(Qt::ISODate)));
+}

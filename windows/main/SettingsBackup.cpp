@@ -1,0 +1,34 @@
+// Every successful Ler leaves the device's settings on disk, so that before any Gravar what the
+// device held before is kept.
+
+#include "MainWindow.h"
+#include "PortWindow.h"
+#include "StatusLine.h"
+
+#include "NumberText.h"
+
+#include <QDateTime>
+
+void MainWindow::backUpSettings()
+{
+    SettingsFileContent read;
+    read.settings = settingsBlock_;
+    if (!settingsFirmware_.isEmpty())
+        read.firmware = settingsFirmware_;
+    read.port = portWindow_->answeredPort();
+    read.savedAt = QDateTime::currentDateTime();
+    // A backup that cannot be written is told, never in the way of Ler.
+    const BackupStore::Outcome outcome = backups_.store(read, userDecimalPoint());
+    using Kind = BackupStore::Outcome::Kind;
+    switch (outcome.kind) {
+    case Kind::Written:
+        statusLine_->setBackupNote(QStringLiteral("Backup: %1").arg(outcome.detail));
+        break;
+    case Kind::SameAsNewest:
+        statusLine_->setBackupNote(QStringLiteral("Backup: igual ao último"));
+        break;
+    case Kind::Failed:
+        statusLine_->setBackupNote(QStringLiteral("Backup não gravado: %1").arg(outcome.detail));
+        break;
+    }
+}

@@ -1,0 +1,123 @@
+// Settings files: Abrir puts a file's settings into the fields and switches without sending
+// anything, Salvar writes what they hold, Backups… opens the automatic backups.
+
+#include "FrameLink.h"
+#include "MainWindow.h"
+#include "PortWindow.h"
+
+#include "InstallerSettings.h"
+#include "NumberText.h"
+#include "SettingsFileIo.h"
+
+#include "MessageBox.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+const QString FileFilter = QStringLiteral("Ajustes do Zelvo (*.zelvo)");
+
+// The file the user chose in a dialog of the window, empty when the dialog was cancelled.
+QString chooseFile(QWidget* window, QFileDialog::AcceptMode mode, const QString& caption,
+                   const QString& start)
+{
+    QFileDialog dialog(window, caption, start, FileFilter);
+    dialog.setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen) {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(QString::fromLatin1(SettingsFileSuffix));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+} // namespace
+
+void MainWindow::openSettingsClick()
+{
+    const QString path =
+        chooseFile(this, QFileDialog::AcceptOpen, QStringLiteral("Abrir ajustes"), settingsFolder_);
+    if (!path.isEmpty())
+        openSettingsFile(path);
+}
+
+void MainWindow::backupsClick()
+{
+    QDir().mkpath(backups_.folder());
+    const QString path =
+        chooseFile(this, QFileDialog::AcceptOpen, QStringLiteral("Backups"), backups_.folder());
+    if (!path.isEmpty())
+        openSettingsFile(path);
+}
+
+void MainWindow::saveSettingsClick()
+{
+    const QString suggested =
+        QDir(settingsFolder_)
+            .filePath(
+                QStringLiteral("ajustes_%1.zelvo").arg(QDate::currentDate().toString(Qt::ISODate)));
+    const QString path =
+        chooseFile(this, QFileDialog::AcceptSave, QStringLiteral("Salvar ajustes como"), suggested);
+    if (!path.isEmpty())
+        saveSettingsFile(path);
+}
+
+void MainWindow::openSettingsFile(const QString& path)
+{
+    // The bytes a file never carries come from the device at the other end; without a Ler on
+    // this connection the copy holds none of its.
+    if (link_.connected() && !settingsReadOnThisConnection_) {
+        shell::showMessage(QStringLiteral("Leia os ajustes do módulo (Ler) antes de abrir um "
+                                          "arquivo: o que o arquivo não traz vem do módulo."),
+                           QStringLiteral("Aviso"));
+        return;
+    }
+    const SettingsFileReading reading =
+        refuseOutOfRange(loadSettingsFile(path), userDecimalPoint());
+    if (const auto* problem = std::get_if<SettingsFileProblem>(&reading)) {
+        shell::showMessage(openFailureMessage(path, *problem), QStringLiteral("Erro!"));
+        return;
+    }
+    const auto& file = std::get<SettingsFileContent>(reading);
+    settingsFolder_ = QFileInfo(path).absolutePath();
+    if (settingsReadOnThisConnection_) {
+        // Only what an installer sets; the device's own bytes and learnt bits stay in the copy.
+        showSettings(withInstallerSettings(settingsBlock_, file.settings));
+    } else {
+        // Offline the file is all there is; Gravar stays off until a Ler replaces it.
+        settingsBlock_ = file.settings;
+        settingsFirmware_ = file.firmware.value_or(QString());
+        baseline_ = file.settings;
+        showSettings(settingsBlock_);
+    }
+    refreshEditedMarks();
+}
+
+void MainWindow::saveSettingsFile(const QString& path)
+{
+    if (!checkFieldUnderEdit())
+        return;
+    const std::optional<SettingsBytes> encoded = encodeWindowOrSayWhy();
+    if (!encoded)
+        return;
+    SettingsFileContent content;
+    content.settings = *encoded;
+    if (!settingsFirmware_.isEmpty())
+        content.firmware = settingsFirmware_;
+    if (link_.connected())
+        content.port = portWindow_->answeredPort();
+    content.savedAt = QDateTime::currentDateTime();
+    if (const std::optional<QString> reason =
+            ::saveSettingsFile(path, content, userDecimalPoint())) {
+        shell::showMessage(saveFailureMessage(path, *reason), QStringLiteral("Erro!"));
+        return;
+    }
+    settingsFolder_ = QFileInfo(path).absolutePath();
+}

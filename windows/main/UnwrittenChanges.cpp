@@ -1,0 +1,79 @@
+// Edited, not written: the fields and switches whose values the device does not hold yet are
+// tinted, and closing the window with any of them asks first.
+
+#include "EditedMarks.h"
+#include "MainWindow.h"
+#include "SettingFields.h"
+#include "WindowForms.h"
+
+#include "GuardedConnect.h"
+#include "MessageBox.h"
+
+#include <QCloseEvent>
+
+#include <algorithm>
+
+namespace {
+
+struct SwitchBox {
+    QCheckBox* box;
+    std::uint8_t bit;
+};
+
+} // namespace
+
+void MainWindow::connectEditedMarks()
+{
+    // After the handlers connected before, which keep featureFlags_ and the texts.
+    const auto refresh = [this] { refreshEditedMarks(); };
+    for (const SettingField field : AllSettingFields)
+        shell::connectHandler(settingEdit(*ui_, field), &QLineEdit::textChanged, this, refresh);
+    shell::connectHandler(ui_->rpm_adj, &QLineEdit::textChanged, this, refresh);
+    for (QCheckBox* box : {ui_->heat_en, ui_->acel_rapida_en, ui_->sonda_en, ui_->banda_larga})
+        shell::connectHandler(box, &QCheckBox::toggled, this, refresh);
+}
+
+void MainWindow::refreshEditedMarks()
+{
+    // Compared with what the device holds as far as the window knows: its last Ler, what the
+    // last Gravar wrote, or offline the file opened last. Without any, nothing is marked.
+    const WindowBlock encoded = windowBlock();
+    const SettingsBytes before = baseline_.value_or(encoded.block);
+    const auto edited = [&](QLineEdit* edit, std::span<const std::uint8_t> now,
+                            std::span<const std::uint8_t> then) {
+        const bool unencodable =
+            std::ranges::find(encoded.unencodable, edit) != encoded.unencodable.end();
+        return baseline_ && (unencodable || !std::ranges::equal(now, then));
+    };
+    for (const SettingField field : AllSettingFields) {
+        QLineEdit* edit = settingEdit(*ui_, field);
+        markEdited(*edit,
+                   edited(edit, settingBytes(field, encoded.block), settingBytes(field, before)));
+    }
+    markEdited(*ui_->rpm_adj,
+               edited(ui_->rpm_adj, idleSpeedBytes(encoded.block), idleSpeedBytes(before)));
+    const SwitchBox switches[] = {{ui_->heat_en, feature::ColdEngine},
+                                  {ui_->acel_rapida_en, feature::FastAcceleration},
+                                  {ui_->sonda_en, feature::SlowLambda},
+                                  {ui_->banda_larga, feature::WideBand}};
+    for (const SwitchBox& s : switches)
+        markEdited(*s.box, (featureFlags_ ^ before[settings::FeatureByte]) & s.bit);
+}
+
+bool MainWindow::hasUnwrittenChanges() const
+{
+    const QList<QWidget*> marked = findChildren<QWidget*>();
+    return std::ranges::any_of(marked, [](const QWidget* w) { return isMarkedEdited(*w); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (hasUnwrittenChanges() &&
+        shell::showMessage(QStringLiteral("Há alterações não gravadas. Sair mesmo assim?"),
+                           QStringLiteral("Aviso"),
+                           shell::Buttons::YesNoDefaultNo) != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
