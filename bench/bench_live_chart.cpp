@@ -10,9 +10,9 @@
 #include "Figures.h"
 
 #include "ChartHistory.h"
+#include "ChartTools.h"
 #include "LiveChartWindow.h"
 #include "LiveHistory.h"
-#include "LiveTools.h"
 #include "LiveValueFeed.h"
 #include "MainWindow.h"
 #include "ReplayFile.h"
@@ -20,6 +20,7 @@
 #include "ValueChart.h"
 #include "ValueLog.h"
 #include "ValueLogFormat.h"
+#include "ValueLogTools.h"
 #include "WindowForms.h"
 #include "ZelvoApplication.h"
 
@@ -92,7 +93,8 @@ void liveCpu(QApplication& app, int perState, const QString& logPath)
         if (!boxes.answers().empty() || !windows.mainWindow().liveTimer()->isActive())
             throw std::runtime_error("Ler failed against a healthy simulator");
     }
-    LiveTools& tools = windows.tools().liveTools();
+    ChartTools& charts = windows.tools().chartTools();
+    ValueLogTools& logs = windows.tools().valueLogTools();
     bool withChart = false;
     std::vector<double> cycleCpu[2];
     std::vector<double> cycleWall[2];
@@ -114,11 +116,11 @@ void liveCpu(QApplication& app, int perState, const QString& logPath)
         withChart = !withChart;
         lastCpu = -1; // a cycle across the switch belongs to neither state
         if (withChart) {
-            tools.chart().show();
-            tools.startLog(logPath);
+            charts.chart().show();
+            logs.startLog(logPath);
         } else {
-            tools.chart().hide();
-            tools.stopLog();
+            charts.chart().hide();
+            logs.stopLog();
         }
         if (seconds(start) >= 2.0 * perState)
             app.quit();

@@ -2,6 +2,7 @@
 # The whole tool for Windows, cross-built on Debian 12 as root: Qt's qtbase 6.4.2 and Qt Charts
 # for MinGW-w64 from Debian's source packages, built once into build-windows/qt (qtbase alone is
 # about 1300 steps, well over half an hour of two idle cores), then zelvo.exe against it,
+# without the chart and the replay when Qt Charts' source cannot be fetched,
 # bundled with the Qt and MinGW runtime DLLs, the platform and style plugins, Qt's Portuguese
 # translation and the licence texts into build-windows/zelvo-2.2-windows-x64.zip. The pictures
 # become PNG resources at build time, so no Qt Svg is needed, and the port list comes from the
@@ -51,18 +52,22 @@ if [ ! -f "$qt/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ]; then
     qt_module "$qtbase" -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_tabletevent=OFF \
         -DFEATURE_printsupport=OFF -DINPUT_openssl=no
 fi
-# The live chart needs Qt Charts.
+# The live chart and the replay need Qt Charts; without its source the tool goes without them
+# and says so in its About box.
+charts=ON
 if [ ! -f "$qt/lib/cmake/Qt6Charts/Qt6ChartsConfig.cmake" ]; then
-    if ! qtcharts=$(debian_source qt6-charts); then
-        echo "Qt Charts' source cannot be fetched from Debian's archive: no zelvo.exe" >&2
-        exit 1
+    if qtcharts=$(debian_source qt6-charts); then
+        qt_module "$qtcharts"
+    else
+        echo "Qt Charts' source cannot be fetched: zelvo.exe without the chart and the replay" >&2
+        charts=OFF
     fi
-    qt_module "$qtcharts"
 fi
 
+# Linked against MinGW's shared C++ runtime, as Qt's DLLs are: one runtime in the process.
 cmake -S . -B "$out/zelvo" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${host[@]}" \
-    -DCMAKE_FIND_ROOT_PATH="$qt" -DCMAKE_BUILD_TYPE=Release \
-    -DZELVO_BUILD_TESTS=OFF -DZELVO_BUILD_BENCH=OFF
+    -DCMAKE_FIND_ROOT_PATH="$qt" -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS= \
+    -DZELVO_BUILD_TESTS=OFF -DZELVO_BUILD_BENCH=OFF -DZELVO_WITH_CHARTS=$charts
 cmake --build "$out/zelvo" -j"$(nproc)" --target zelvo
 
 bundle=$out/zelvo-2.2-windows-x64
@@ -90,7 +95,7 @@ cp /usr/share/qt6/translations/qtbase_pt_BR.qm "$bundle/translations/"
 printf '[Paths]\nPrefix = .\nPlugins = plugins\nTranslations = translations\n' >"$bundle/qt.conf"
 cp LICENSE "$bundle/licences/Zelvo-GPL-3.0.txt"
 cp "$qtbase/LICENSES/LGPL-3.0-only.txt" "$bundle/licences/Qt-LGPL-3.0.txt"
-cp "$qtbase/LICENSES/GPL-3.0-only.txt" "$bundle/licences/Qt-Charts-GPL-3.0.txt"
+[ "$charts" = ON ] && cp "$qtbase/LICENSES/GPL-3.0-only.txt" "$bundle/licences/Qt-Charts-GPL-3.0.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$bundle/licences/MinGW-GCC-runtime.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$bundle/licences/MinGW-w64.txt"
 (cd "$out" && zip -qr "$(basename "$bundle").zip" "$(basename "$bundle")")

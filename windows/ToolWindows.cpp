@@ -1,17 +1,24 @@
 #include "ToolWindows.h"
 
-#include "LiveTools.h"
+#if ZELVO_WITH_CHARTS
+#include "ChartTools.h"
+#endif
 #include "MainWindow.h"
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
 #include "ProgressWindow.h"
+#include "ValueLogTools.h"
 
 ToolWindows::ToolWindows(FrameLink& link, LiveValueFeed::WallClock wallClock)
     : feed_(std::move(wallClock)), main_(std::make_unique<MainWindow>(link, feed_)),
       port_(std::make_unique<PortWindow>(link)),
       programming_(std::make_unique<ProgrammingDialog>(link)),
       progress_(std::make_unique<ProgressWindow>(link, feed_)),
-      liveTools_(std::make_unique<LiveTools>(feed_, *main_))
+      valueLogTools_(std::make_unique<ValueLogTools>(feed_, *main_))
+#if ZELVO_WITH_CHARTS
+      ,
+      chartTools_(std::make_unique<ChartTools>(feed_, *main_))
+#endif
 {
     main_->useDialogs(*port_, *programming_);
     programming_->useProgressWindow(*progress_);
@@ -19,7 +26,10 @@ ToolWindows::ToolWindows(FrameLink& link, LiveValueFeed::WallClock wallClock)
 
 ToolWindows::~ToolWindows()
 {
-    liveTools_.reset();
+#if ZELVO_WITH_CHARTS
+    chartTools_.reset();
+#endif
+    valueLogTools_.reset();
     progress_.reset();
     programming_.reset();
     port_.reset();

@@ -13,8 +13,9 @@
 
 #include <memory>
 
+class ChartTools;
 class FrameLink;
-class LiveTools;
+class ValueLogTools;
 class MainWindow;
 class PortWindow;
 class ProgrammingDialog;
@@ -34,7 +35,10 @@ public:
     ProgrammingDialog& programming() { return *programming_; }
     ProgressWindow& progress() { return *progress_; }
     LiveValueFeed& feed() { return feed_; }
-    LiveTools& liveTools() { return *liveTools_; }
+    ValueLogTools& valueLogTools() { return *valueLogTools_; }
+#if ZELVO_WITH_CHARTS
+    ChartTools& chartTools() { return *chartTools_; }
+#endif
 
 private:
     LiveValueFeed feed_;
@@ -42,5 +46,8 @@ private:
     std::unique_ptr<PortWindow> port_;
     std::unique_ptr<ProgrammingDialog> programming_;
     std::unique_ptr<ProgressWindow> progress_;
-    std::unique_ptr<LiveTools> liveTools_;
+    std::unique_ptr<ValueLogTools> valueLogTools_;
+#if ZELVO_WITH_CHARTS
+    std::unique_ptr<ChartTools> chartTools_;
+#endif
 };

@@ -45,7 +45,6 @@ Received TestPort::read(std::chrono::milliseconds firstWithin, std::chrono::mill
     Received received;
     const auto start = Clock::now();
     auto deadline = start + firstWithin;
-    Clock::time_point last;
     while (received.bytes.size() < 100) {
         pollfd watch{fd_, POLLIN, 0};
         if (::poll(&watch, 1, millisecondsUntil(deadline)) <= 0 || !(watch.revents & POLLIN))
@@ -57,11 +56,8 @@ Received TestPort::read(std::chrono::milliseconds firstWithin, std::chrono::mill
         const auto now = Clock::now();
         if (received.bytes.empty())
             received.firstAfter = now - start;
-        else
-            received.longestGap = std::max(received.longestGap, now - last);
         received.span = now - start - received.firstAfter;
         received.bytes.insert(received.bytes.end(), chunk, chunk + got);
-        last = now;
         deadline = now + quietGap;
     }
     return received;

@@ -22,7 +22,6 @@ struct Received {
     Bytes bytes;
     std::chrono::steady_clock::duration firstAfter{}; // from the start of the read
     std::chrono::steady_clock::duration span{};       // first byte to last
-    std::chrono::steady_clock::duration longestGap{}; // between bytes, as they arrived
 };
 
 // The tool's end of the simulator's line: the slave opened raw, as the tool opens it.

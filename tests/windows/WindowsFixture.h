@@ -3,7 +3,6 @@
 // The tool's four windows on a fresh simulator, and the moves a user makes on them.
 
 #include "FrameLink.h"
-#include "LiveTools.h"
 #include "MainWindow.h"
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
@@ -12,6 +11,7 @@
 #include "SimulatedDevice.h"
 #include "StatusLight.h"
 #include "ToolWindows.h"
+#include "ValueLogTools.h"
 #include "WindowForms.h"
 
 #include "ShellTest.h"
@@ -70,7 +70,10 @@ public:
     PortWindow& portWindow() { return windows_->port(); }
     ProgrammingDialog& programmingDialog() { return windows_->programming(); }
     ProgressWindow& progressWindow() { return windows_->progress(); }
-    LiveTools& liveTools() { return windows_->liveTools(); }
+    ValueLogTools& valueLogTools() { return windows_->valueLogTools(); }
+#if ZELVO_WITH_CHARTS
+    ChartTools& chartTools() { return windows_->chartTools(); }
+#endif
     LiveValueFeed& feed() { return windows_->feed(); }
     FrameLink& link() { return *link_; }
 

@@ -3,6 +3,7 @@
 // lost. And the replay of saved logs.
 
 #include "ChartQuantities.h"
+#include "ChartTools.h"
 #include "LiveChartWindow.h"
 #include "ModalScript.h"
 #include "ProgrammingDriver.h"
@@ -68,7 +69,7 @@ class LiveChartTest : public ProgrammingDriver {
     QTemporaryDir folder;
     qint64 reads = 0;
 
-    LiveChartWindow& chartWindow() { return windows->liveTools().chart(); }
+    LiveChartWindow& chartWindow() { return windows->chartTools().chart(); }
     ValueChart& chart() { return chartWindow().chart(); }
 
     QStringList readoutFields()
@@ -250,7 +251,7 @@ private Q_SLOTS:
         QFETCH(QStringList, badRows);
         const QString path = writeLog(folder.filePath(QStringLiteral("replay.csv")), 400, badRows);
         BoxDriver boxes;
-        ReplayWindow* replay = windows->liveTools().openReplay(path);
+        ReplayWindow* replay = windows->chartTools().openReplay(path);
         QVERIFY(replay != nullptr);
         QVERIFY(boxes.seen.isEmpty());
         QVERIFY(replay->isVisible());
@@ -322,10 +323,10 @@ private Q_SLOTS:
             QVERIFY(file.resize(100 * 1024 * 1024 + 1)); // sparse: no disk used
         }
         BoxDriver boxes;
-        QCOMPARE(windows->liveTools().openReplay(path), nullptr);
+        QCOMPARE(windows->chartTools().openReplay(path), nullptr);
         QCOMPARE(describeBoxes(boxes.seen),
                  QStringList{QStringLiteral("Abrir registro: %1 [OK]").arg(problem.arg(path))});
-        QVERIFY(windows->liveTools().replays().isEmpty());
+        QVERIFY(windows->chartTools().replays().isEmpty());
     }
 };
 

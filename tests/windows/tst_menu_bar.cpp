@@ -51,7 +51,8 @@ private Q_SLOTS:
             QVERIFY2(!menus.contains(letter), qPrintable(menu->text()));
             menus += letter;
         }
-        QCOMPARE(menus, QStringLiteral("AXJ"));
+        // Exibir holds the chart alone, and goes with it.
+        QCOMPARE(menus, ZELVO_WITH_CHARTS ? QStringLiteral("AXJ") : QStringLiteral("AJ"));
         QCOMPARE(mainWindow().menu().file->actions().last(), mainWindow().menu().quit);
     }
 
@@ -63,6 +64,8 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen[0].caption, QStringLiteral("Sobre"));
         QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("Dorvane - Zelvo Programável v 2.2")));
         QVERIFY(boxes.seen[0].text.contains(QStringLiteral("GPL-3.0-or-later")));
+        QCOMPARE(boxes.seen[0].text.contains(QStringLiteral("não traz o gráfico")),
+                 !ZELVO_WITH_CHARTS);
     }
 
     void sairClosesTheWindow()

@@ -79,7 +79,7 @@ class ValueLogTest : public WindowsTest {
 
     QTemporaryDir folder;
 
-    ValueLog& log() { return windows->liveTools().log(); }
+    ValueLog& log() { return windows->valueLogTools().log(); }
     QAction* logAction() { return mainWindow().menu().logValues; }
     QString statusNote() { return mainWindow().statusLine().logNote(); }
 
@@ -176,7 +176,7 @@ private Q_SLOTS:
     void everyRowIsOnDiskWhenItIsRead()
     {
         const QString path = folder.filePath(QStringLiteral("flush.csv"));
-        QVERIFY(windows->liveTools().startLog(path));
+        QVERIFY(windows->valueLogTools().startLog(path));
         QStringList onDisk;
         connect(&log(), &ValueLog::rowWritten, this, [&] { onDisk << linesOf(path).last(); });
         windows->connectAndRead();
@@ -190,7 +190,7 @@ private Q_SLOTS:
     {
         const QString first = folder.filePath(QStringLiteral("first.csv"));
         const QString second = folder.filePath(QStringLiteral("second.csv"));
-        QVERIFY(windows->liveTools().startLog(first));
+        QVERIFY(windows->valueLogTools().startLog(first));
         windows->connectAndRead();
         tickAt(6s);
 
@@ -220,7 +220,7 @@ private Q_SLOTS:
         const ReadOnlyFolder readOnly;
         BoxDriver boxes;
         const QString path = readOnly.filePath(QStringLiteral("log.csv"));
-        QVERIFY(!windows->liveTools().startLog(path));
+        QVERIFY(!windows->valueLogTools().startLog(path));
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].caption, QStringLiteral("Falha"));
         QVERIFY2(boxes.seen[0].text.startsWith(
@@ -235,7 +235,7 @@ private Q_SLOTS:
     void aDiskThatFillsUpEndsTheLogAndKeepsItsRows()
     {
         const QString path = folder.filePath(QStringLiteral("full.csv"));
-        QVERIFY(windows->liveTools().startLog(path));
+        QVERIFY(windows->valueLogTools().startLog(path));
         BoxDriver boxes;
         {
             const FileSizeLimit limit(600); // the header and a few rows
@@ -274,7 +274,7 @@ private Q_SLOTS:
             QCOMPARE(mkfifo(path.toLocal8Bit().constData(), 0600), 0);
         }
         BoxDriver boxes;
-        QVERIFY(!windows->liveTools().startLog(path));
+        QVERIFY(!windows->valueLogTools().startLog(path));
         QCOMPARE(describeBoxes(boxes.seen),
                  QStringList{QStringLiteral("Falha: Erro ao criar o registro \"%1\":\n\"%1\" não "
                                             "é um arquivo comum. [OK]")

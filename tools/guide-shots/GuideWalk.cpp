@@ -3,8 +3,8 @@
 #include "ModuleTime.h"
 #include "Pictures.h"
 
+#include "ChartTools.h"
 #include "LiveChartWindow.h"
-#include "LiveTools.h"
 #include "MainMenu.h"
 #include "MainWindow.h"
 #include "PortWindow.h"
@@ -13,6 +13,7 @@
 #include "ReplayWindow.h"
 #include "ToolWindows.h"
 #include "ValueChart.h"
+#include "ValueLogTools.h"
 #include "WindowForms.h"
 
 #include <QAbstractItemView>
@@ -131,7 +132,7 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, const QString& port)
         {"Ler enabled",
          [&windows] { return !windows.port().isVisible() && windows.main().ui().ler->isEnabled(); },
          [&windows] {
-             windows.liveTools().startLog(logPath());
+             windows.valueLogTools().startLog(logPath());
              clickLater(windows.main().ui().ler);
          }},
         {"the live readout", [&windows] { return windows.main().liveTimer()->isActive(); },
@@ -178,11 +179,11 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, const QString& port)
          }},
         {"the warm-up in the chart",
          [&windows] {
-             return windows.liveTools().chart().isVisible() && module_time::sinceStart() > 100s;
+             return windows.chartTools().chart().isVisible() && module_time::sinceStart() > 100s;
          },
          [&windows] {
-             placeCursor(windows.liveTools().chart().chart());
-             pictures::saveWindow(&windows.liveTools().chart(), QStringLiteral("grafico"));
+             placeCursor(windows.chartTools().chart().chart());
+             pictures::saveWindow(&windows.chartTools().chart(), QStringLiteral("grafico"));
          }},
         {"Programar enabled", [&windows] { return windows.main().ui().prog->isEnabled(); },
          [&windows] { clickLater(windows.main().ui().prog); }},
@@ -206,8 +207,8 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, const QString& port)
          [&windows] { pictures::saveWindow(&windows.progress(), QStringLiteral("progresso")); }},
         {"the MAP learning in the chart", [] { return true; },
          [&windows] {
-             placeCursor(windows.liveTools().chart().chart());
-             pictures::saveWindow(&windows.liveTools().chart(),
+             placeCursor(windows.chartTools().chart().chart());
+             pictures::saveWindow(&windows.chartTools().chart(),
                                   QStringLiteral("grafico-aprendizado"));
          },
          1500ms},
@@ -217,16 +218,16 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, const QString& port)
         {"the programming dialog closing",
          [&windows] { return !windows.programming().isVisible(); },
          [&windows] {
-             windows.liveTools().stopLog();
-             windows.liveTools().chart().close();
-             ReplayWindow* replay = windows.liveTools().openReplay(logPath());
+             windows.valueLogTools().stopLog();
+             windows.chartTools().chart().close();
+             ReplayWindow* replay = windows.chartTools().openReplay(logPath());
              if (replay != nullptr)
                  placeCursor(replay->chart());
          },
          2000ms},
-        {"the replay", [&windows] { return !windows.liveTools().replays().isEmpty(); },
+        {"the replay", [&windows] { return !windows.chartTools().replays().isEmpty(); },
          [&windows] {
-             pictures::saveWindow(windows.liveTools().replays().front(),
+             pictures::saveWindow(windows.chartTools().replays().front(),
                                   QStringLiteral("registro"));
              QTimer::singleShot(0, windows.main().menu().autoConnect, &QAction::trigger);
          },

@@ -11,6 +11,10 @@
 
 class LiveValueFeed;
 
+// What the file dialogs offer for value logs, to record one or to replay it.
+inline const QString ValueLogFileFilter =
+    QStringLiteral("Registro de valores (*.csv);;Todos os arquivos (*)");
+
 // Records every live read of the feed as a row of a CSV file (values/ValueLogFormat.h). Each
 // row goes to the system as soon as it is formed, so a crash or a pulled cable loses at most
 // the row being written; a row that cannot be written ends the log with what was written

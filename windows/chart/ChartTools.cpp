@@ -1,0 +1,78 @@
+#include "ChartTools.h"
+
+#include "LiveChartWindow.h"
+#include "LiveHistory.h"
+#include "MainWindow.h"
+#include "ReplayFile.h"
+#include "ReplayWindow.h"
+#include "ValueLog.h"
+
+#include "GuardedConnect.h"
+#include "MessageBox.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QStandardPaths>
+
+ChartTools::ChartTools(LiveValueFeed& feed, MainWindow& main)
+    : main_(main), history_(std::make_unique<LiveHistory>(feed))
+{
+    using shell::connectHandler;
+    const MainMenu& menu = main.menu();
+    connectHandler(menu.openLog, &QAction::triggered, this, &ChartTools::openLogTriggered);
+    connectHandler(menu.chart, &QAction::triggered, this, &ChartTools::showChart);
+}
+
+ChartTools::~ChartTools()
+{
+    for (const QPointer<ReplayWindow>& replay : std::as_const(replays_))
+        delete replay.data();
+}
+
+LiveChartWindow& ChartTools::chart()
+{
+    if (!chart_)
+        chart_ = std::make_unique<LiveChartWindow>(*history_);
+    return *chart_;
+}
+
+ReplayWindow* ChartTools::openReplay(const QString& path)
+{
+    std::variant<ValueLogContents, QString> read = readValueLog(path);
+    if (const QString* problem = std::get_if<QString>(&read)) {
+        shell::showMessage(*problem, QStringLiteral("Abrir registro"));
+        return nullptr;
+    }
+    auto* replay = new ReplayWindow(path, std::get<ValueLogContents>(read));
+    replays_.removeAll(nullptr);
+    replays_.append(replay);
+    replay->show();
+    return replay;
+}
+
+QList<ReplayWindow*> ChartTools::replays() const
+{
+    QList<ReplayWindow*> open;
+    for (const QPointer<ReplayWindow>& replay : replays_) {
+        if (replay)
+            open.append(replay.data());
+    }
+    return open;
+}
+
+void ChartTools::openLogTriggered()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        &main_, QStringLiteral("Abrir registro"),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        ValueLogFileFilter);
+    if (!path.isEmpty())
+        openReplay(path);
+}
+
+void ChartTools::showChart()
+{
+    chart().show();
+    chart_->raise();
+    chart_->activateWindow();
+}

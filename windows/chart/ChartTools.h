@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class LiveChartWindow;
+class LiveHistory;
+class LiveValueFeed;
+class MainWindow;
+class ReplayWindow;
+
+// What the main window's menu offers on charts: the live chart (Exibir > Gráfico) and the
+// replay of a saved value log (Arquivo > Abrir registro…). Both only listen: neither talks to
+// the device. Built only where Qt Charts is at hand.
+class ChartTools : public QObject {
+public:
+    ChartTools(LiveValueFeed& feed, MainWindow& main);
+    ~ChartTools() override;
+
+    // The live chart's window, made when first asked for.
+    LiveChartWindow& chart();
+    // Opens the log at path in a replay window of its own; null, after a message naming the
+    // problem, when it cannot.
+    ReplayWindow* openReplay(const QString& path);
+    QList<ReplayWindow*> replays() const;
+
+private:
+    void openLogTriggered();
+    void showChart();
+
+    MainWindow& main_;
+    std::unique_ptr<LiveHistory> history_;
+    std::unique_ptr<LiveChartWindow> chart_;
+    QList<QPointer<ReplayWindow>> replays_;
+};
