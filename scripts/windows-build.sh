@@ -49,8 +49,10 @@ qtbase=$out/src/qtbase-everywhere-src-6.4.2
 if [ ! -f "$qt/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ]; then
     qtbase=$(debian_source qt6-base)
     # What the tool does not use stays out; Debian's source lacks the tablet (wintab) headers.
+    # The tool draws without OpenGL. Left to itself, 6.4.2's configure here turned OpenGL off
+    # and its dynamic loading on, with which the Windows platform plugin does not compile.
     qt_module "$qtbase" -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_tabletevent=OFF \
-        -DFEATURE_printsupport=OFF -DINPUT_openssl=no
+        -DFEATURE_printsupport=OFF -DINPUT_openssl=no -DINPUT_opengl=no
 fi
 # The live chart and the replay need Qt Charts; without its source the tool goes without them
 # and says so in its About box.
