@@ -1,57 +1,19 @@
 #include "SettingsFileIo.h"
 
+#include "RegularFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QSaveFile>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-using Kind = SettingsFileProblem::Kind;
-
-SettingsFileProblem unreadable(int error)
-{
-    return {
-        Kind::Unreadable,
-        QStringLiteral("não pôde ser lido: %1.").arg(QString::fromLocal8Bit(std::strerror(error)))};
-}
-
-SettingsFileProblem notRegular()
-{
-    return {Kind::NotRegularFile,
-            QStringLiteral("não é um arquivo comum (é uma pasta, um pipe ou um dispositivo).")};
-}
-
-} // namespace
 
 SettingsFileReading loadSettingsFile(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
-    if (::stat(name.constData(), &status) != 0)
-        return unreadable(errno);
-    if (!S_ISREG(status.st_mode))
-        return notRegular();
-
-    // Non-blocking, and checked again once open, should the name have changed hands since.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return unreadable(errno);
-    QFile file;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return notRegular();
-    }
+    std::variant<std::unique_ptr<QFile>, SettingsFileProblem> opened = openRegularFile(path);
+    if (auto* problem = std::get_if<SettingsFileProblem>(&opened))
+        return *problem;
+    QFile& file = *std::get<std::unique_ptr<QFile>>(opened);
     const QByteArray bytes = file.read(SettingsFileSizeLimit + 1);
     if (file.error() != QFileDevice::NoError)
-        return SettingsFileProblem{
-            Kind::Unreadable, QStringLiteral("não pôde ser lido: %1.").arg(file.errorString())};
+        return unreadableFile(file.errorString());
     return parseSettingsFile(bytes);
 }
 
