@@ -60,6 +60,10 @@ main="Dorvane - Zelvo Programável v 2.2"
 "$WINE" "$tool" >"$LAB/zelvo.out" 2>"$LAB/zelvo.err" &
 await_window "$main"
 shot principal
+keys alt+j s
+await_window "Sobre"
+shot sobre
+keys Return
 
 keys alt+c
 await_window "Configuração Porta Serial"
