@@ -75,7 +75,8 @@ cmake --build "$out/zelvo" -j"$(nproc)" --target zelvo
 bundle=$out/zelvo-2.2-windows-x64
 rm -rf "$bundle" "$bundle.zip"
 mkdir -p "$bundle"/{plugins/platforms,plugins/styles,translations,licences}
-cp "$out/zelvo/app/zelvo.exe" "$bundle/"
+cmake --install "$out/zelvo" --prefix "$out/staging" >/dev/null
+cp "$out/staging/bin/zelvo.exe" "$bundle/"
 # The Qt DLLs that zelvo.exe imports, and those that they import in turn.
 copy_qt_imports() {
     local dll
@@ -93,6 +94,8 @@ runtime=/usr/lib/gcc/x86_64-w64-mingw32/$(x86_64-w64-mingw32-g++-posix -dumpvers
 cp "$runtime/libstdc++-6.dll" "$runtime/libgcc_s_seh-1.dll" \
     /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$bundle/"
 cp /usr/share/qt6/translations/qtbase_pt_BR.qm "$bundle/translations/"
+# Debian's MinGW runtime and the Qt built here carry their symbols: a third of the size.
+find "$bundle" \( -name '*.dll' -o -name '*.exe' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 # Paths relative to zelvo.exe, so the folder runs wherever it is unzipped.
 printf '[Paths]\nPrefix = .\nPlugins = plugins\nTranslations = translations\n' >"$bundle/qt.conf"
 cp LICENSE "$bundle/licences/Zelvo-GPL-3.0.txt"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # windows-try.sh DIR: runs the Windows zip (bash scripts/windows-build.sh) under Wine on a
 # virtual screen against the simulator, in a fresh Wine prefix and without WINEPATH, so that a
-# DLL missing from the zip shows. Drives the tool by keyboard as an installer would: Config. on
-# COM5, Ler, one field changed and written, the live values, the programming dialog and a
-# learning procedure; saves a picture of each step to DIR. Stops with a message at the first
+# DLL missing from the zip shows. Drives the tool by keyboard as an installer would: the About
+# box, Config. on COM5, Ler, one field changed and written, the live values, the programming
+# dialog and a learning procedure; saves a picture of each step to DIR. Stops with a message at the first
 # window that does not appear. Not run in CI: the zip takes too long to build.
 set -euo pipefail
 if [ $# -ne 1 ]; then
@@ -14,11 +14,17 @@ out=$(mkdir -p "$1" && cd "$1" && pwd)
 cd "$(dirname "$0")/.."
 zip=$PWD/build-windows/zelvo-2.2-windows-x64.zip
 [ -f "$zip" ] || { echo "$zip is missing: bash scripts/windows-build.sh" >&2; exit 1; }
-bash scripts/deps.sh xvfb xdotool openbox imagemagick unzip
+bash scripts/deps.sh xvfb xdotool openbox imagemagick unzip fonts-liberation
 # shellcheck source=scripts/wine-lab.sh
 source scripts/wine-lab.sh
 unset WINEPATH
 lab_start
+# Windows' fonts, which Wine lacks: Liberation Sans has Arial's metrics and stands in for
+# Tahoma (the boxes' font) too, whose thinnest strokes Wine's own copy loses at this size.
+for font in Arial Tahoma; do
+    "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /d 'Liberation Sans' /f \
+        >>"$LAB/wine.log" 2>&1
+done
 
 unzip -q "$zip" -d "$LAB"
 tool=$LAB/zelvo-2.2-windows-x64/zelvo.exe
@@ -47,13 +53,18 @@ await_window() {
 }
 
 shot() {
-    import -window "$(xdotool getactivewindow)" "$out/$1.png"
+    import -frame -window "$(xdotool getactivewindow)" "$out/$1.png"
     echo "$out/$1.png"
 }
 
 keys() {
     xdotool key --delay 150 "$@"
     sleep 0.7
+}
+
+typed() {
+    xdotool type --delay 100 "$1"
+    sleep 0.5
 }
 
 main="Dorvane - Zelvo Programável v 2.2"
@@ -67,6 +78,9 @@ keys Return
 
 keys alt+c
 await_window "Configuração Porta Serial"
+# Wine lists its own COM1 to COM4 too: the simulator's port is typed over the first.
+keys ctrl+a
+typed COM5
 shot porta
 keys Return
 await_window "Versão"
@@ -78,8 +92,10 @@ keys alt+l
 sleep 1.5
 shot lido
 
-# Tempo Injec., the first field, takes the focus from Ler with one Tab.
-keys Tab ctrl+a 1 2 0 0 Tab
+# Tempo Injec., the first field, holds the focus.
+keys ctrl+a
+typed 1200
+keys Tab
 shot alterado
 keys alt+g
 await_window "Aviso"
