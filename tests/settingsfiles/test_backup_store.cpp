@@ -145,7 +145,8 @@ TEST_F(Backups, AFolderThatCannotBeMadeIsAFailure)
     }
     const BackupStore::Outcome outcome = store_.store(sampleContent(), u'.');
     EXPECT_EQ(outcome.kind, Kind::Failed);
-    EXPECT_TRUE(outcome.detail.contains(folder())) << outcome.detail.toStdString();
+    EXPECT_TRUE(outcome.detail.contains(QDir::toNativeSeparators(folder())))
+        << outcome.detail.toStdString();
 }
 
 } // namespace

@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -34,7 +38,7 @@ protected:
 
 TEST_F(SettingsFileOnDisk, SavedWholeAndReadBack)
 {
-    const QString file = path("carro <b>1.zelvo");
+    const QString file = path("carro &lt;1&gt;.zelvo"); // markup, in a name valid everywhere
     writeRaw(file, "an older file, longer than the new one will be " + QByteArray(4000, 'x'));
 
     ASSERT_EQ(saveSettingsFile(file, sampleContent(), u','), std::nullopt);
@@ -46,7 +50,7 @@ TEST_F(SettingsFileOnDisk, SavedWholeAndReadBack)
     ASSERT_TRUE(std::holds_alternative<SettingsFileContent>(reading));
     EXPECT_EQ(std::get<SettingsFileContent>(reading).settings, acceptedSettings());
     // No temporary file is left beside it.
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"carro <b>1.zelvo"});
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"carro &lt;1&gt;.zelvo"});
 }
 
 TEST_F(SettingsFileOnDisk, AFailedSaveTellsWhy)
@@ -56,38 +60,45 @@ TEST_F(SettingsFileOnDisk, AFailedSaveTellsWhy)
     ASSERT_TRUE(reason.has_value());
     EXPECT_FALSE(reason->isEmpty());
     const QString message = saveFailureMessage(file, *reason);
-    EXPECT_TRUE(message.contains(file)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(file))) << message.toStdString();
     EXPECT_TRUE(message.contains(*reason)) << message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path("sem-pasta")));
 }
 
 TEST_F(SettingsFileOnDisk, RefusedWithoutBlockingOrOpeningWhatIsNoFile)
 {
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.zelvo")).constData(), 0600), 0);
-    ASSERT_TRUE(QFile::link(path("fifo.zelvo"), path("link-to-fifo.zelvo")));
     ASSERT_TRUE(QDir(dir_.path()).mkdir("pasta.zelvo"));
     writeRaw(path("big.zelvo"), QByteArray(SettingsFileSizeLimit + 1, ' '));
     writeRaw(path("text.zelvo"), "Tempo Injec.: 1000 ms");
 
-    const struct {
+    struct Case {
         QString file;
         Kind kind;
-    } cases[] = {
-        {path("fifo.zelvo"), Kind::NotRegularFile},
-        {path("link-to-fifo.zelvo"), Kind::NotRegularFile},
+    };
+    std::vector<Case> cases = {
         {path("pasta.zelvo"), Kind::NotRegularFile},
-        {QStringLiteral("/dev/null"), Kind::NotRegularFile},
         {path("missing.zelvo"), Kind::Unreadable},
         {path("big.zelvo"), Kind::TooLarge},
         {path("text.zelvo"), Kind::NotJson},
     };
-    for (const auto& c : cases) {
+#ifdef Q_OS_WIN
+    // Device names and the device namespace: a serial port must not even be opened.
+    for (const char* device : {"NUL", "COM5", "\\\\.\\pipe\\zelvo-none"})
+        cases.push_back({QString::fromLatin1(device), Kind::NotRegularFile});
+#else
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.zelvo")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(path("fifo.zelvo"), path("link-to-fifo.zelvo")));
+    for (const QString& special :
+         {path("fifo.zelvo"), path("link-to-fifo.zelvo"), QStringLiteral("/dev/null")})
+        cases.push_back({special, Kind::NotRegularFile});
+#endif
+    for (const Case& c : cases) {
         const SettingsFileReading reading = loadSettingsFile(c.file);
         const auto* refused = std::get_if<SettingsFileProblem>(&reading);
         ASSERT_NE(refused, nullptr) << c.file.toStdString();
         EXPECT_EQ(refused->kind, c.kind) << c.file.toStdString();
         const QString message = openFailureMessage(c.file, *refused);
-        EXPECT_TRUE(message.contains(c.file)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(c.file))) << message.toStdString();
         EXPECT_TRUE(message.contains(refused->reason)) << message.toStdString();
     }
 }
