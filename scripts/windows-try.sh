@@ -2,7 +2,7 @@
 # windows-try.sh DIR: runs the Windows zip (bash scripts/windows-build.sh) under Wine on a
 # virtual screen against the simulator, in a fresh Wine prefix and without WINEPATH, so that a
 # DLL missing from the zip shows. Drives the tool by keyboard as an installer would: the About
-# box, Config. on COM5, Ler, one field changed and written, the live values, the programming
+# box, the user guide, Config. on COM5, Ler, one field changed and written, the live values, the programming
 # dialog and a learning procedure; saves a picture of each step to DIR. Stops with a message at the first
 # window that does not appear. Not run in CI: the zip takes too long to build.
 set -euo pipefail
@@ -75,6 +75,11 @@ keys alt+j s
 await_window "Sobre"
 shot sobre
 keys Return
+keys F1
+await_window "Guia do usuário"
+shot guia
+keys alt+F4
+await_window "$main"
 
 keys alt+c
 await_window "Configuração Porta Serial"
