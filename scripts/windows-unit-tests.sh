@@ -20,17 +20,17 @@ build=$PWD/build-windows/tests
 tests=(values_tests settingsfiles_tests)
 cmake --build "$build" -j"$(nproc)" "${tests[@]/#/--target=}"
 
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+# WINE and Wine's quiet settings; the lab itself is not started.
+source scripts/wine-lab.sh
 export WINEPREFIX
 WINEPREFIX=$(mktemp -d)
 trap 'rm -rf "$WINEPREFIX"' EXIT
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Qt's DLLs and MinGW's runtime, where the build left them.
 runtime=/usr/lib/gcc/x86_64-w64-mingw32/$(x86_64-w64-mingw32-g++-posix -dumpversion)
 export WINEPATH="Z:${qt//\//\\}\\bin;Z:${runtime//\//\\};Z:\\usr\\x86_64-w64-mingw32\\lib"
 failed=0
 for test in "${tests[@]}"; do
     exe=$(find "$build" -name "$test.exe" -not -path '*/CMakeFiles/*' | head -n 1)
-    "$wine" "$exe" --gtest_brief=1 </dev/null || failed=1
+    "$WINE" "$exe" --gtest_brief=1 </dev/null || failed=1
 done
 exit "$failed"

@@ -15,11 +15,10 @@ ToolWindows::ToolWindows(FrameLink& link, LiveValueFeed::WallClock wallClock)
       programming_(std::make_unique<ProgrammingDialog>(link)),
       progress_(std::make_unique<ProgressWindow>(link, feed_)),
       valueLogTools_(std::make_unique<ValueLogTools>(feed_, *main_))
-#if ZELVO_WITH_CHARTS
-      ,
-      chartTools_(std::make_unique<ChartTools>(feed_, *main_))
-#endif
 {
+#if ZELVO_WITH_CHARTS
+    chartTools_ = std::make_unique<ChartTools>(feed_, *main_);
+#endif
     main_->useDialogs(*port_, *programming_);
     programming_->useProgressWindow(*progress_);
 }
