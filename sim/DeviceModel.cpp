@@ -86,7 +86,8 @@ void DeviceModel::writeSettings(const Request& request)
 {
     for (std::size_t i = 0; i < request.data.size(); ++i) {
         const std::size_t index = request.address + i - exchange::SettingsAddress;
-        if (request.address + i >= exchange::SettingsAddress && index < settings_.size())
+        if (request.address + i >= exchange::SettingsAddress && index < settings_.size() &&
+            !kept_[index])
             settings_[index] = request.data[i];
     }
     ++writesAccepted_;

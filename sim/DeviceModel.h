@@ -4,6 +4,7 @@
 #include "Frames.h"
 #include "LearningProcedure.h"
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,9 @@ public:
     Ram ramAt(std::chrono::milliseconds now) const;
     void setVersion(FirmwareVersion version) { version_ = version; }
     std::size_t writesAccepted() const { return writesAccepted_; }
+    // A firmware that keeps the byte at offset as it is whatever a write sends, as one that
+    // refuses a value: the write is acknowledged and reads back otherwise.
+    void keepByte(std::size_t offset) { kept_.at(offset) = true; }
 
 private:
     // Books the result of a procedure that has ended by now into the settings.
@@ -48,6 +52,7 @@ private:
     LearningProcedure procedure_;
     FirmwareVersion version_;
     std::size_t writesAccepted_ = 0;
+    std::array<bool, SettingsBlockSize> kept_{};
 };
 
 } // namespace sim

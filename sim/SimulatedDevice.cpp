@@ -120,6 +120,12 @@ std::size_t SimulatedDevice::writesAccepted() const
     return model_.writesAccepted();
 }
 
+void SimulatedDevice::keepByte(std::size_t offset)
+{
+    const std::lock_guard lock(mutex_);
+    model_.keepByte(offset);
+}
+
 std::vector<std::vector<std::uint8_t>> SimulatedDevice::receivedFrames() const
 {
     const std::lock_guard lock(mutex_);

@@ -82,6 +82,8 @@ public:
     void setSettings(const SettingsBlock& settings);
     Ram ram() const;
     std::size_t writesAccepted() const;
+    // Writes leave the setting byte at offset as it is, and still are acknowledged.
+    void keepByte(std::size_t offset);
 
     // Every complete request frame received, valid or not, as it arrived (the latest
     // FrameLogLimit of them).

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include <array>
+#include <functional>
 
 using Operation = ProgrammingDialog::Operation;
 using enum ProgrammingDialog::Operation;
@@ -42,4 +43,31 @@ protected:
         operationItem(operation)->click();
         clickLater(programmingDialog().ui().button_OK);
     }
+
+    // Presses Programar and runs act once the dialog is open; act ends the dialog.
+    void inDialog(std::function<void()> act)
+    {
+        const ModalScript script({{[this] { return dialogOpen(); }, std::move(act)}});
+        main().prog->click();
+        QVERIFY(script.finished());
+        QVERIFY(!script.timedOut());
+    }
+
+    void program(int operation, int share = 0)
+    {
+        inDialog([=, this] { pickAndConfirm(operation, share); });
+    }
+
+    // Ler on the connection, its live readout held so that no tick's frames follow.
+    void readSettings()
+    {
+        BoxDriver boxes;
+        main().ler->click();
+        mainWindow().liveTimer()->stop();
+        framesBefore = windows->framesSent();
+    }
+
+    QStringList framesSinceReady() { return framesReceived(device(), framesBefore); }
+
+    std::size_t framesBefore = 0;
 };

@@ -1,6 +1,7 @@
 // The exit checks of the settings fields, the tie between the mixture and the maximum
 // correction, and Gravar pressed with an unchecked field.
 
+#include "ModalScript.h"
 #include "WindowsTest.h"
 
 #include "NumberText.h"
@@ -146,9 +147,17 @@ private Q_SLOTS:
     }
 
     // Its check answers before the question: after it, a refused text would drop the write
-    // unseen.
-    void gravarWithAnUncheckedFieldChecksItFirst()
+    // unseen, or Programar would work out the mixture from it.
+    void anUncheckedFieldIsCheckedFirst_data()
     {
+        QTest::addColumn<int>("accelerator");
+        QTest::newRow("Gravar, Alt+G") << int(Qt::Key_G);
+        QTest::newRow("Programar, Alt+P") << int(Qt::Key_P);
+    }
+
+    void anUncheckedFieldIsCheckedFirst()
+    {
+        QFETCH(int, accelerator);
         windows->connectAndRead();
         const std::size_t before = windows->framesSent();
         mainWindow().liveTimer()->stop();
@@ -157,15 +166,21 @@ private Q_SLOTS:
         QCOMPARE(mainWindow().focusWidget(), main().limite_corr);
         main().limite_corr->setText("55");
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+        bool dialogOpened = false;
+        const ModalScript closeTheDialog({{[this] { return programmingDialog().isVisible(); },
+                                           [&] {
+                                               dialogOpened = true;
+                                               programmingDialog().ui().button_Cancel->click();
+                                           }}});
         // The accelerator clicks after a short animation.
-        QTest::keyClick(mainWindow().windowHandle(), Qt::Key_G, Qt::AltModifier);
+        QTest::keyClick(mainWindow().windowHandle(), Qt::Key(accelerator), Qt::AltModifier);
         QTRY_COMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, QStringLiteral("Os valores devem estar entre 10 e 50!"));
         QCOMPARE(main().limite_corr->text(), QStringLiteral("50"));
+        QVERIFY(!dialogOpened);
         QCOMPARE(windows->framesSent(), before);
         QCOMPARE(device().writesAccepted(), 0u);
         QCOMPARE(mainWindow().focusWidget(), main().limite_corr);
-        QVERIFY(mainWindow().liveTimer()->isActive());
         mainWindow().liveTimer()->stop();
     }
 

@@ -110,14 +110,17 @@ private Q_SLOTS:
     void lostLinkStopsTheReadoutWithOneMessage_data()
     {
         QTest::addColumn<Loss>("loss");
-        QTest::newRow("cable pulled") << Loss::CablePulled;
-        QTest::newRow("device silent") << Loss::Silent;
-        QTest::newRow("bad CRC") << Loss::BadCrc;
+        QTest::addColumn<QString>("said"); // below the message, after what the module holds
+        QTest::newRow("cable pulled")
+            << Loss::CablePulled << "A porta sumiu: o cabo foi desconectado.";
+        QTest::newRow("device silent") << Loss::Silent << "O módulo não respondeu";
+        QTest::newRow("bad CRC") << Loss::BadCrc << "As respostas do módulo chegaram com erro";
     }
 
     void lostLinkStopsTheReadoutWithOneMessage()
     {
         QFETCH(Loss, loss);
+        QFETCH(QString, said);
         windows->connectAndRead();
         QVERIFY(mainWindow().liveTimer()->isActive());
         QCOMPARE(main().sync->color(), StatusLight::Color::Lime);
@@ -157,6 +160,8 @@ private Q_SLOTS:
             }
             QTRY_VERIFY_WITH_TIMEOUT(!boxes.seen.empty() && atMessage, 20000);
             QCOMPARE(describeBoxes(boxes.seen), QStringList{"Falha: Falha na Comunicação [OK]"});
+            QVERIFY(boxes.seen[0].detail.startsWith(
+                QStringLiteral("Nada foi gravado no módulo.\n") + said));
         }
         // Stopped before the message, and nothing sent while it was open or since.
         QVERIFY(!atMessage->readoutRunning);

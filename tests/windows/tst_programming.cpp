@@ -36,6 +36,14 @@ QString mixtureWrite(std::uint8_t byte)
     return requestHex(WriteSettings, exchange::MixtureAddress, {byte});
 }
 
+// The module's block read first, to check it is the one the window was read from, then the
+// mixture written and read back.
+QStringList mixtureExchanges(std::uint8_t byte)
+{
+    return {separateSettingsReadHex(), mixtureWrite(byte),
+            requestHex(ReadSettings, exchange::MixtureAddress, {byte})};
+}
+
 // One row for each of the dialog's four operations.
 void addOperationRows()
 {
@@ -50,8 +58,6 @@ void addOperationRows()
 
 class ProgrammingTest : public ProgrammingDriver {
     Q_OBJECT
-
-    std::size_t framesBefore = 0;
 
     // Presses Programar, confirms operation at share and, once boxes has answered count boxes
     // with the dialog modal again, presses its Cancel. True when the script ran through and the
@@ -75,31 +81,6 @@ class ProgrammingTest : public ProgrammingDriver {
         main().prog->click();
         return script.finished() && openAfterTheError;
     }
-
-    // Presses Programar and runs act once the dialog is open; act ends the dialog.
-    void inDialog(std::function<void()> act)
-    {
-        const ModalScript script({{[this] { return dialogOpen(); }, std::move(act)}});
-        main().prog->click();
-        QVERIFY(script.finished());
-        QVERIFY(!script.timedOut());
-    }
-
-    void program(int operation, int share = 0)
-    {
-        inDialog([=, this] { pickAndConfirm(operation, share); });
-    }
-
-    // Ler on the connection, its live readout held so that no tick's frames follow.
-    void readSettings()
-    {
-        BoxDriver boxes;
-        main().ler->click();
-        mainWindow().liveTimer()->stop();
-        framesBefore = windows->framesSent();
-    }
-
-    QStringList framesSinceReady() { return framesReceived(device(), framesBefore); }
 
     // Closed, nothing polling behind it, and the live readout running again.
     void expectDialogClosed()
@@ -150,7 +131,7 @@ private Q_SLOTS:
 
         program(Mixture, share);
 
-        QCOMPARE(framesSinceReady(), QStringList{mixtureWrite(std::uint8_t(byte))});
+        QCOMPARE(framesSinceReady(), mixtureExchanges(std::uint8_t(byte)));
         QCOMPARE(device().settings()[settings::MixtureCorrection], byte);
         QCOMPARE(mainWindow().settingsBlock()[settings::MixtureCorrection], byte);
         QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, ProgrammingOk}));
@@ -234,7 +215,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("operation");
         QTest::addColumn<QString>("request");
-        QTest::newRow("mixture") << int(Mixture) << mixtureWrite(1);
+        QTest::newRow("mixture") << int(Mixture) << separateSettingsReadHex();
         QTest::newRow("reset") << int(Reset) << "f30d00010100ce";
         QTest::newRow("lambda/RPM learning") << int(LearnLambdaRpm) << "f30d00010101c9";
         QTest::newRow("MAP learning") << int(LearnMap) << "f30d00010102c0";
@@ -259,6 +240,10 @@ private Q_SLOTS:
                      QStringList(operation == Reset ? 3 : 0, separateSettingsReadHex()));
         QCOMPARE(describeBoxes(boxes.seen),
                  (QStringList{confirmationOf(operation), CommunicationFailure}));
+        // The mixture failed at the read before its write; the others may have reached it.
+        QVERIFY(boxes.seen[1].detail.startsWith(
+            operation == Mixture ? QStringLiteral("Nada foi gravado no módulo.")
+                                 : QStringLiteral("O comando pode não ter chegado ao módulo.")));
         QCOMPARE(mainWindow().settingsBlock()[settings::MixtureCorrection], copied);
         expectDialogClosed();
     }

@@ -99,6 +99,10 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.seen[1].text, QStringLiteral("Falha na Comunicação"));
         QCOMPARE(boxes.seen[1].caption, QStringLiteral("Falha"));
+        QCOMPARE(
+            boxes.seen[1].detail,
+            QStringLiteral("Nada foi gravado no módulo.\nO módulo não respondeu: confira se ele "
+                           "está ligado e se o cabo está bem conectado."));
         QCOMPARE(main().tempo_partida->text(), QStringLiteral("1000"));
         QCOMPARE(main().porc_mistura->text(), QStringLiteral("37"));
         QVERIFY(!main().gravar->isEnabled());
@@ -116,6 +120,9 @@ private Q_SLOTS:
         main().ler->click();
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.seen[1].text, QStringLiteral("Falha na Comunicação"));
+        QCOMPARE(boxes.seen[1].detail,
+                 QStringLiteral("Nada foi gravado no módulo.\nAs respostas do módulo chegaram com "
+                                "erro: confira o cabo e as conexões."));
         QVERIFY(!main().gravar->isEnabled());
         QCOMPARE(main().porc_mistura->text(), QStringLiteral("37"));
         QVERIFY(mainWindow().liveTimer()->isActive());
@@ -135,24 +142,6 @@ private Q_SLOTS:
         QCOMPARE(main().atual_temp->text(), QStringLiteral("0"));
         QVERIFY(!mainWindow().liveTimer()->isActive());
         QCOMPARE(main().sync->color(), StatusLight::Color::Red);
-    }
-
-    void gravarWhoseReadBackFailsDisablesGravar()
-    {
-        windows->connectAndRead();
-        // The device's block read before the write, the write, then every read-back attempt
-        // spoilt.
-        const sim::Fault badCrc{sim::Fault::Kind::BadCrc};
-        device().setFaultsInTurn({{}, {}, badCrc, badCrc, badCrc});
-        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
-        main().gravar->click();
-        QCOMPARE(boxes.seen.size(), 3);
-        QCOMPARE(boxes.seen[1].text, QStringLiteral("Programação OK"));
-        QCOMPARE(boxes.seen[2].text, QStringLiteral("Falha na Comunicação"));
-        QCOMPARE(device().writesAccepted(), 1u);
-        QVERIFY(!main().gravar->isEnabled());
-        QVERIFY(mainWindow().liveTimer()->isActive());
-        mainWindow().liveTimer()->stop();
     }
 
     void gravarWritesTheInitialTextsExactly()

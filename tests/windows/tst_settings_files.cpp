@@ -363,23 +363,16 @@ private Q_SLOTS:
             QCOMPARE(boxes.seen[0].text,
                      QStringLiteral("Confirme Gravação dos Dados!!!!\n\nNenhum valor alterado."));
         }
-        // The device keeps another value than written: named after "Programação OK".
+        // The device keeps another value than written: named, and no "Programação OK".
         main().tempo_partida->setText("1200");
         main().heat_en->click();
-        BoxDriver boxes([this](QMessageBox* box) {
-            if (box->text() == QStringLiteral("Programação OK")) {
-                sim::SettingsBlock kept = device().settings();
-                kept[13] = 0x04;
-                device().setSettings(kept);
-            }
-            answering(QMessageBox::Yes)(box);
-        });
+        device().keepByte(13);
+        BoxDriver boxes(answering(QMessageBox::Yes));
         main().gravar->click();
         QCOMPARE(describeBoxes(boxes.seen),
                  (QStringList{"Aviso: Confirme Gravação dos Dados!!!!\n\n"
                               "Tempo Injec.: 1000 → 1200 ms\n"
                               "Aquecimendo do motor: desligado → ligado [&Sim &Não]",
-                              "Gravação: Programação OK [OK]",
                               "Aviso!: Valores diferentes após a gravação: Tempo Injec.. [OK]"}));
         mainWindow().liveTimer()->stop();
     }

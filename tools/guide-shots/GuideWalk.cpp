@@ -11,6 +11,7 @@
 #include "ProgrammingDialog.h"
 #include "ProgressWindow.h"
 #include "ReplayWindow.h"
+#include "SimulatedDevice.h"
 #include "ToolWindows.h"
 #include "ValueChart.h"
 #include "ValueLogTools.h"
@@ -74,7 +75,8 @@ void pointAt(QComboBox* ports, const QString& port)
 
 } // namespace
 
-std::vector<Tour::Step> guideWalk(ToolWindows& windows, const QString& port)
+std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& device,
+                                  const QString& port)
 {
     QComboBox* ports = windows.port().ui().combo_porta;
     MainWindow& main = windows.main();
@@ -170,6 +172,27 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, const QString& port)
              pictures::saveWindow(messageBox(QStringLiteral("Aviso")),
                                   QStringLiteral("confirmacao"));
              messageBox(QStringLiteral("Aviso"))->button(QMessageBox::No)->click();
+         },
+         300ms},
+        {"another module behind the port",
+         [] { return messageBox(QStringLiteral("Aviso")) == nullptr; },
+         [&main, &device] {
+             sim::SettingsBlock other = device.settings();
+             other[3] = 40; // another correction limit
+             device.setSettings(other);
+             clickLater(main.ui().gravar);
+         }},
+        {"Gravar's question again", [] { return messageBox(QStringLiteral("Aviso")) != nullptr; },
+         [] { messageBox(QStringLiteral("Aviso"))->button(QMessageBox::Yes)->click(); }},
+        {"the write refused",
+         [] {
+             QMessageBox* box = messageBox(QStringLiteral("Aviso"));
+             return box != nullptr && box->text().contains(QStringLiteral("mudaram"));
+         },
+         [] {
+             QMessageBox* box = messageBox(QStringLiteral("Aviso"));
+             pictures::saveWindow(box, QStringLiteral("outro-modulo"));
+             box->button(QMessageBox::Ok)->click();
          },
          300ms},
         {"the question answered", [] { return messageBox(QStringLiteral("Aviso")) == nullptr; },

@@ -57,7 +57,7 @@ int main(int argc, char** argv)
         windows.main().activateWindow();
         const QString port = QString::fromStdString(device.portName());
         const Tour tour(parser.isSet(screen) ? screenWalk(windows, port, parser.value(screen))
-                                             : guideWalk(windows, port),
+                                             : guideWalk(windows, device, port),
                         180s);
         status = app.exec();
         finished = tour.finished();

@@ -23,9 +23,16 @@ void MainWindow::showLearnt(std::uint8_t featureByte)
 
 void MainWindow::refreshLearnt()
 {
-    // A block of its own: the copy and the fields keep what the last Ler put there. A failed
-    // read says nothing; the live readout that follows reports a lost link.
+    // A reset or a learning may change more than the learnt bits: the block read anew is what
+    // the module holds, and a field that now differs from it is marked. The fields keep their
+    // texts. A failed read says nothing; the live readout that follows reports a lost link.
     SettingsBytes deviceNow{};
-    if (readSettings(deviceNow))
-        showLearnt(deviceNow[settings::FeatureByte]);
+    if (!readSettings(deviceNow))
+        return;
+    showLearnt(deviceNow[settings::FeatureByte]);
+    if (!settingsReadOnThisConnection_)
+        return;
+    settingsBlock_ = deviceNow;
+    held_.confirm(deviceNow);
+    refreshEditedMarks();
 }

@@ -3,13 +3,12 @@
 #include "FrameLink.h"
 #include "LiveValueFeed.h"
 #include "MainWindow.h"
+#include "ModuleMessages.h"
 #include "StatusLight.h"
 #include "WindowForms.h"
 
 #include "LiveDataMap.h"
 #include "NumberText.h"
-
-#include "MessageBox.h"
 
 #include <QTimer>
 
@@ -25,7 +24,7 @@ void MainWindow::pollLiveValues()
         ui_->prog->setEnabled(false);
         feed_.reportLoss();
         setLinkState(LinkState::LinkLost);
-        shell::showMessage(QStringLiteral("Falha na Comunicação"), QStringLiteral("Falha"));
+        reportCommunicationFailure(link_.lastError(), ModuleEffect::Untouched);
         return;
     }
     showSensors(readSensors(LiveWindow::At67, liveBuffer_));

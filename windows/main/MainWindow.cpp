@@ -149,7 +149,7 @@ void MainWindow::forgetConnection()
     // The port may now lead to another car, under the same name too: the cable may have moved.
     // Nothing read from the last one is written to it, and its live values are not this one's.
     settingsReadOnThisConnection_ = false;
-    baseline_.reset();
+    held_.forget();
     refreshEditedMarks();
     ui_->gravar->setEnabled(false);
     ui_->sync->setColor(StatusLight::Color::Red);
@@ -163,15 +163,29 @@ void MainWindow::sairClick()
 
 void MainWindow::progClick()
 {
+    // Alt+P presses Programar with the focus still in a field: the mixture must not be worked
+    // out from a Correção Máx. its check would refuse.
+    if (!checkFieldUnderEdit())
+        return;
     // The dialog and the progress window are the only device traffic while they are open.
     liveTimer_->stop();
     // Without a Ler on this connection limite_corr holds no value of this device.
     const ProgrammingOutcome outcome = programmingDialog_->run(
-        settingsReadOnThisConnection_ ? std::optional(ui_->limite_corr->text()) : std::nullopt);
-    // Gravar sends the whole copy: without the mixture just written it would put the old one
-    // back.
-    if (outcome.mixtureWritten)
-        settingsBlock_[settings::MixtureCorrection] = *outcome.mixtureWritten;
+        settingsReadOnThisConnection_ ? std::optional(ui_->limite_corr->text()) : std::nullopt,
+        held_);
+    if (outcome.moduleChanged)
+        distrustSettingsRead();
+    if (outcome.mixtureBlock) {
+        // Gravar writes the mixture the window holds: without this one it would put the old
+        // one back.
+        settingsBlock_[settings::MixtureCorrection] =
+            (*outcome.mixtureBlock)[settings::MixtureCorrection];
+        if (outcome.mixtureVerified)
+            held_.confirm(*outcome.mixtureBlock);
+        else
+            held_.mayHold(*outcome.mixtureBlock);
+        refreshEditedMarks();
+    }
     if (outcome.learntMayHaveChanged)
         refreshLearnt();
     liveTimer_->start();

@@ -2,6 +2,7 @@
 
 #include "BackupStore.h"
 #include "FieldOrigin.h"
+#include "HeldSettings.h"
 #include "LiveDataMap.h"
 #include "MainMenu.h"
 #include "SettingsBlock.h"
@@ -124,6 +125,15 @@ private:
     // Ler's two reads: the settings into the window, then the live values once.
     bool readSettingsIntoWindow();
     void readLiveOnce();
+    // The module holds block, just read: into the fields, switches and lights, as the
+    // baseline of the edited marks, and into a backup.
+    void takeSettings(const SettingsBytes& block);
+    // Gravar after its question: the module's block read, checked against what the window
+    // holds of it, written, read back and reported.
+    void writeSettings(const SettingsBytes& fromWindow);
+    // The module read just now is not the one the window holds: Gravar stays off, sync red
+    // and the mixture refused until a Ler.
+    void distrustSettingsRead();
     // Fills every field, switch and the idle speed from block, at factor 1, and records where
     // each text came from.
     void showSettings(const SettingsBytes& block);
@@ -133,8 +143,6 @@ private:
     std::optional<SettingsBytes> encodeWindowOrSayWhy();
     // Gravar's question with the list of the changes the write makes.
     QString writeConfirmation(const SettingsBytes& toWrite) const;
-    // Names the values the read-back found otherwise than written, if any.
-    void reportReadBackDifferences(const SettingsBytes& written, const SettingsBytes& readBack);
     void connectEditedMarks();
     void refreshEditedMarks();
     // The device's settings of the Ler just done, kept in the backup folder; the status line
@@ -178,9 +186,10 @@ private:
     bool settingsReadOnThisConnection_ = false;
     // The firmware version of the device, or of the file, the copy came from; empty if unknown.
     QString settingsFirmware_;
-    // What the device holds as far as the window knows: its last Ler, what Gravar wrote, or
-    // offline the file opened last. The edited marks compare with it.
-    std::optional<SettingsBytes> baseline_;
+    // What the device holds as far as the window knows: its last Ler or verified write, or
+    // offline the file opened last, which the edited marks compare with; and a write that went
+    // out unconfirmed. A write goes only to a module that agrees with one of them.
+    HeldSettings held_;
     BackupStore backups_{BackupStore::defaultFolder()};
     // Where Abrir and Salvar begin: the folder of the last file opened or saved.
     QString settingsFolder_;

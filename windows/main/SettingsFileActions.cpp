@@ -94,7 +94,7 @@ void MainWindow::openSettingsFile(const QString& path)
         // Offline the file is all there is; Gravar stays off until a Ler replaces it.
         settingsBlock_ = file.settings;
         settingsFirmware_ = file.firmware.value_or(QString());
-        baseline_ = file.settings;
+        held_.confirm(file.settings);
         showSettings(settingsBlock_);
     }
     refreshEditedMarks();

@@ -3,6 +3,7 @@
 #include "FrameLink.h"
 #include "LiveValueFeed.h"
 #include "MainWindow.h"
+#include "ModuleMessages.h"
 #include "PortWindow.h"
 #include "SettingFields.h"
 #include "StatusLight.h"
@@ -16,13 +17,6 @@
 
 #include <QScopeGuard>
 #include <QTimer>
-
-namespace {
-
-const QString CommunicationFailure = QStringLiteral("Falha na Comunicação");
-const QString FailureCaption = QStringLiteral("Falha");
-
-} // namespace
 
 bool MainWindow::readSettings(SettingsBytes& block)
 {
@@ -39,24 +33,29 @@ void MainWindow::lerClick()
 bool MainWindow::readSettingsIntoWindow()
 {
     if (!readSettings(settingsBlock_)) {
-        shell::showMessage(CommunicationFailure, FailureCaption);
+        reportCommunicationFailure(link_.lastError(), ModuleEffect::Untouched);
         ui_->gravar->setEnabled(false);
         setLinkState(LinkState::LinkLost);
         return false;
     }
-    showSettings(settingsBlock_);
-    showLearnt(settingsBlock_[settings::FeatureByte]);
+    takeSettings(settingsBlock_);
+    return true;
+}
+
+void MainWindow::takeSettings(const SettingsBytes& block)
+{
+    settingsBlock_ = block;
+    showSettings(block);
+    showLearnt(block[settings::FeatureByte]);
     settingsReadOnThisConnection_ = true;
     settingsFirmware_ = portWindow_->firmware();
-    baseline_ = settingsBlock_;
+    held_.confirm(block);
     refreshEditedMarks();
     ui_->gravar->setEnabled(true);
     ui_->prog->setEnabled(true);
     setLinkState(LinkState::SettingsRead);
     backUpSettings();
-    return true;
 }
-
 void MainWindow::readLiveOnce()
 {
     if (!link_.exchangeFrame(ReadRam, exchange::LiveWindowSensors, exchange::LiveWindowCount,
@@ -114,28 +113,5 @@ void MainWindow::gravarClick()
     if (shell::showMessage(writeConfirmation(*encoded), QStringLiteral("Aviso"),
                            shell::Buttons::YesNo) != QMessageBox::Yes)
         return;
-
-    // Bits 0 to 3 are the device's: a learning or a reset since Ler may have changed them.
-    SettingsBytes block = *encoded;
-    SettingsBytes deviceNow{};
-    if (!readSettings(deviceNow)) {
-        shell::showMessage(CommunicationFailure, FailureCaption);
-        return;
-    }
-    block[settings::FeatureByte] =
-        featureByteToWrite(featureFlags_, deviceNow[settings::FeatureByte]);
-    settingsBlock_ = block;
-
-    if (!link_.exchangeFrame(WriteSettings, exchange::SettingsAddress, exchange::SettingsCount,
-                             settingsBlock_)) {
-        shell::showMessage(CommunicationFailure, FailureCaption);
-        return;
-    }
-    shell::showMessage(QStringLiteral("Programação OK"), QStringLiteral("Gravação"));
-    // The device holds what was written, whatever the read-back finds.
-    baseline_ = block;
-    refreshEditedMarks();
-    if (readSettingsIntoWindow())
-        reportReadBackDifferences(block, settingsBlock_);
-    readLiveOnce();
+    writeSettings(*encoded);
 }

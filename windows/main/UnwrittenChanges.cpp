@@ -38,12 +38,13 @@ void MainWindow::refreshEditedMarks()
     // Compared with what the device holds as far as the window knows: its last Ler, what the
     // last Gravar wrote, or offline the file opened last. Without any, nothing is marked.
     const WindowBlock encoded = windowBlock();
-    const SettingsBytes before = baseline_.value_or(encoded.block);
+    const std::optional<SettingsBytes>& baseline = held_.confirmed();
+    const SettingsBytes before = baseline.value_or(encoded.block);
     const auto edited = [&](QLineEdit* edit, std::span<const std::uint8_t> now,
                             std::span<const std::uint8_t> then) {
         const bool unencodable =
             std::ranges::find(encoded.unencodable, edit) != encoded.unencodable.end();
-        return baseline_ && (unencodable || !std::ranges::equal(now, then));
+        return baseline && (unencodable || !std::ranges::equal(now, then));
     };
     for (const SettingField field : AllSettingFields) {
         QLineEdit* edit = settingEdit(*ui_, field);

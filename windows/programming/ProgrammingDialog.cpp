@@ -1,10 +1,12 @@
 #include "ProgrammingDialog.h"
 
 #include "FrameLink.h"
+#include "ModuleMessages.h"
 #include "ProgramModeRequest.h"
 #include "ProgressWindow.h"
 #include "WindowForms.h"
 
+#include "HeldSettings.h"
 #include "NumberText.h"
 #include "SettingsCodec.h"
 
@@ -55,11 +57,6 @@ void reportSuccess()
     shell::showMessage(QStringLiteral("Programação OK"), QStringLiteral("Programação"));
 }
 
-void reportFailure()
-{
-    shell::showMessage(QStringLiteral("Falha na Comunicação"), QStringLiteral("Falha"));
-}
-
 } // namespace
 
 ProgrammingDialog::ProgrammingDialog(FrameLink& link, QWidget* parent)
@@ -82,9 +79,11 @@ void ProgrammingDialog::useProgressWindow(ProgressWindow& progress)
     progressWindow_ = &progress;
 }
 
-ProgrammingOutcome ProgrammingDialog::run(const std::optional<QString>& correctionLimitText)
+ProgrammingOutcome ProgrammingDialog::run(const std::optional<QString>& correctionLimitText,
+                                          const HeldSettings& held)
 {
     correctionLimitText_ = correctionLimitText;
+    held_ = &held;
     outcome_ = {};
     exec();
     return outcome_;
@@ -160,7 +159,7 @@ void ProgrammingDialog::program(Operation operation, std::optional<double> corre
         if (sendProgramMode(link_, ProgramReset))
             reportSuccess();
         else
-            reportFailure();
+            reportCommunicationFailure(link_.lastError(), ModuleEffect::CommandUnconfirmed);
         break;
     case LearnLambdaRpm:
         learn(ProgramLambdaRpm, Learning::LambdaRpm, QStringLiteral("Programando Sonda / RPM"));
@@ -174,7 +173,7 @@ void ProgrammingDialog::program(Operation operation, std::optional<double> corre
 void ProgrammingDialog::learn(ProgramProcedure procedure, Learning followed, const QString& message)
 {
     if (!sendProgramMode(link_, procedure)) {
-        reportFailure();
+        reportCommunicationFailure(link_.lastError(), ModuleEffect::CommandUnconfirmed);
         return;
     }
     progressWindow_->followProcedure(followed, message);
@@ -188,12 +187,37 @@ void ProgrammingDialog::programMixture(double correctionLimit)
     if (!byte)
         throw shell::ConversionError(QStringLiteral("'%1' não é um valor inteiro válido")
                                          .arg(formatFixed(correction * 64 * 0.01, 0)));
-    std::array<std::uint8_t, exchange::MixtureCount> data{*byte};
-    if (!link_.exchangeFrame(WriteSettings, exchange::MixtureAddress, exchange::MixtureCount,
-                             data)) {
-        reportFailure();
+    writeMixture(*byte);
+}
+
+void ProgrammingDialog::writeMixture(std::uint8_t mixture)
+{
+    SettingsBytes moduleNow{};
+    if (!link_.exchangeFrame(ReadSettings, exchange::SettingsAddress, exchange::SettingsCount,
+                             moduleNow)) {
+        reportCommunicationFailure(link_.lastError(), ModuleEffect::Untouched);
         return;
     }
-    outcome_.mixtureWritten = *byte;
+    if (!held_->agreesWith(moduleNow)) {
+        outcome_.moduleChanged = true;
+        reportModuleChanged();
+        return;
+    }
+    moduleNow[settings::MixtureCorrection] = mixture;
+    outcome_.mixtureBlock = moduleNow;
+    std::array<std::uint8_t, exchange::MixtureCount> data{mixture};
+    if (!link_.exchangeFrame(WriteSettings, exchange::MixtureAddress, exchange::MixtureCount,
+                             data) ||
+        !link_.exchangeFrame(ReadSettings, exchange::MixtureAddress, exchange::MixtureCount,
+                             data)) {
+        reportCommunicationFailure(link_.lastError(), ModuleEffect::WriteUnconfirmed);
+        return;
+    }
+    if (data[0] != mixture) {
+        outcome_.mixtureBlock->at(settings::MixtureCorrection) = data[0];
+        reportReadBackDifferences({QStringLiteral("Programação da Mistura")});
+        return;
+    }
+    outcome_.mixtureVerified = true;
     reportSuccess();
 }

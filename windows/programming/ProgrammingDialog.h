@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LiveDataMap.h"
+#include "SettingsBlock.h"
 
 #include <QDialog>
 
@@ -12,6 +13,7 @@
 #include <optional>
 
 class FrameLink;
+class HeldSettings;
 class ProgressWindow;
 class QButtonGroup;
 
@@ -21,7 +23,13 @@ class ProgrammingDialog;
 
 // What a run of the programming dialog changed on the device.
 struct ProgrammingOutcome {
-    std::optional<std::uint8_t> mixtureWritten; // the mixture correction byte, at address 3
+    // After a mixture write: the module's block as read just before it, with the mixture
+    // correction written; verified when it read back as written, else the module may hold it.
+    std::optional<SettingsBytes> mixtureBlock;
+    bool mixtureVerified = false;
+    // The module's block did not agree with what the main window holds of it: nothing was
+    // written.
+    bool moduleChanged = false;
     // A reset was sent, or a learning followed to its completion or its cancel, which resets
     // too: the learnt bits 0 and 1 of the feature byte may now differ from the last Ler, also
     // when the device's reply was lost.
@@ -43,8 +51,10 @@ public:
 
     // Opens the dialog modally until the user closes it. correctionLimitText is the maximum
     // correction in percent as the main window shows it, read when OK is pressed; nothing when
-    // no Ler on this connection has filled it, and the mixture is then refused.
-    ProgrammingOutcome run(const std::optional<QString>& correctionLimitText);
+    // no Ler on this connection has filled it, and the mixture is then refused. held is what
+    // the main window holds of the module: the mixture is written only to a module that agrees.
+    ProgrammingOutcome run(const std::optional<QString>& correctionLimitText,
+                           const HeldSettings& held);
 
     Ui::ProgrammingDialog& ui() { return *ui_; }
 
@@ -63,6 +73,9 @@ private:
     // maximum correction in percent, there for the mixture.
     void program(Operation operation, std::optional<double> correctionLimit);
     void programMixture(double correctionLimit);
+    // The mixture byte written to the module after the check that it is the one the main window
+    // was read from, and read back.
+    void writeMixture(std::uint8_t mixture);
     // Starts a learning procedure on the device and follows it in the progress window.
     void learn(ProgramProcedure procedure, Learning followed, const QString& message);
 
@@ -70,6 +83,7 @@ private:
     FrameLink& link_;
     ProgressWindow* progressWindow_ = nullptr;
     std::optional<QString> correctionLimitText_;
+    const HeldSettings* held_ = nullptr;
     ProgrammingOutcome outcome_;
     // The radio groups' selected items, by item number.
     QButtonGroup* progTypeItems_ = nullptr;
