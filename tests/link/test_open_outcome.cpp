@@ -3,6 +3,7 @@
 // a busy port is left untouched while a simulator's own hold does not count.
 
 #include "HolderProcess.h"
+#include "PausedCopy.h"
 #include "PtyPair.h"
 #include "ScratchRuntimeDirectory.h"
 #include "SerialPort.h"
@@ -63,16 +64,23 @@ TEST(OpenOutcome, PortThatAnotherProgramHoldsIsBusyAndLeftAlone)
     }
 }
 
-// A simulator keeps its own end of the port open; its registration says so.
-TEST(OpenOutcome, SimulatorsOwnHoldDoesNotCount)
+// A simulator keeps its own end of the port open, and holds the master side besides; a program
+// that has only the port open is busy with it, even when it has announced it as a simulator.
+TEST(OpenOutcome, SimulatorsOwnHoldDoesNotCountAndNoAnnouncementHidesAHolder)
 {
     const ScratchRuntimeDirectory runtime;
-    PtyPair pty;
-    const HolderProcess simulator(pty.slavePath());
     ASSERT_FALSE(simulator_ports::registryDirectory().empty());
-    std::ofstream(runtime.entry(simulator.pid())) << pty.portName() << '\n';
-    auto port = makeSystemSerialPort();
-    EXPECT_EQ(port->open(pty.portName()).cause, Cause::Opened);
+    for (const bool keepsMaster : {true, false}) {
+        PtyPair pty;
+        const PausedCopy simulator([&] {
+            if (!keepsMaster)
+                pty.closeMaster();
+        });
+        std::ofstream(runtime.entry(simulator.pid())) << pty.portName() << '\n';
+        auto port = makeSystemSerialPort();
+        EXPECT_EQ(port->open(pty.portName()).cause, keepsMaster ? Cause::Opened : Cause::Busy)
+            << (keepsMaster ? "both ends" : "the port alone");
+    }
 }
 
 // What an installer outside the port's group meets. As root (CI) the check runs as nobody, for
