@@ -6,11 +6,12 @@
 struct OpenOutcome {
     enum class Cause {
         Opened,
-        NoSuchPort,   // nothing by that name: a cable unplugged, a name mistyped
-        NotSerial,    // something else than a serial port, never opened
-        NoPermission, // the user may not open it: not in the device's group
-        Busy,         // another program holds it; found before opening, or refused by the system
-        Refused       // the system refused for another reason
+        NoSuchPort,    // nothing by that name: a cable unplugged, a name mistyped
+        NotSerial,     // something else than a serial port, never opened
+        SystemConsole, // the kernel's console (console= on its command line), never opened
+        NoPermission,  // the user may not open it: not in the device's group
+        Busy,          // another program holds it; found before opening, or refused by the system
+        Refused        // the system refused for another reason
     };
 
     Cause cause = Cause::Opened;

@@ -1,5 +1,7 @@
 #include "PortHolders.h"
 
+#include "PseudoTerminalMaster.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -158,21 +160,6 @@ long ptyIndex(dev_t device)
     return static_cast<long>((deviceMajor - FirstSlaveMajor) * 256 + minor(device));
 }
 
-// The descriptor is the master side of pseudo-terminal index: its fdinfo names the index.
-bool holdsMaster(const std::string& process, const char* descriptor, long index)
-{
-    std::FILE* info = std::fopen((process + "/fdinfo/" + descriptor).c_str(), "re");
-    if (info == nullptr)
-        return false;
-    bool master = false;
-    char line[128];
-    long found = -1;
-    while (!master && std::fgets(line, sizeof line, info))
-        master = std::sscanf(line, "tty-index: %ld", &found) == 1 && found == index;
-    std::fclose(info);
-    return master;
-}
-
 // A process that holds the master side of the pseudo-terminal is the other end of the line (a
 // simulator, socat), whose own hold of the slave competes with nobody.
 std::optional<PortHolder> descriptorHolder(dev_t device, std::span<const pid_t> ignored)
@@ -196,8 +183,9 @@ std::optional<PortHolder> descriptorHolder(dev_t device, std::span<const pid_t> 
             if (descriptor->d_name[0] == '.')
                 continue;
             holds = holds || holdsDevice(dirfd(descriptors.get()), descriptor->d_name, device);
-            otherEnd =
-                otherEnd || (index >= 0 && holdsMaster(processPath, descriptor->d_name, index));
+            otherEnd = otherEnd ||
+                       (index >= 0 &&
+                        isPseudoTerminalMaster(processPath, descriptor->d_name, unsigned(index)));
         }
         if (holds && !otherEnd)
             return holder(*pid);

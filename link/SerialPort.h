@@ -24,9 +24,11 @@ public:
     // and an absolute path is taken as it is; on Windows a name is a device ("COM5", also
     // as "\\.\COM5"). On failure touches nothing and tells why: no such port; no serial port
     // (a terminal that is none, such as tty, console, ptmx or a virtual console, or a device
-    // such as NUL or CON, included); no permission; busy, held by another program. A port that
-    // another program visibly holds (a lock, or a descriptor we may see) is not even opened:
-    // opening moves its DTR line. Must not be open.
+    // such as NUL or CON, included); the kernel's console (on POSIX systems, any terminal that
+    // /proc/consoles lists, under any name or link); no permission; busy, held by another
+    // program. A port that another program visibly holds (a lock, or a descriptor we may see)
+    // or that is the kernel's console is not even opened: opening moves its DTR line. Must not
+    // be open.
     virtual OpenOutcome open(std::string_view name) = 0;
 
     // Restores the saved line settings and closes. Does nothing when not open.

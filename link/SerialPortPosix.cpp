@@ -1,11 +1,12 @@
 // The serial port on POSIX systems: termios for the line, ppoll with non-blocking reads for
 // the time-outs, TIOCEXCL plus flock for exclusive use, and a port that another program holds
-// found before it is opened (PortHolders.h).
+// (PortHolders.h) or that is the kernel's console (SystemConsoles.h) found before it is opened.
 
-#include "SerialPort.h"
+#include "SerialPortPosix.h"
 
 #include "PortHolders.h"
 #include "SimulatorRegistry.h"
+#include "SystemConsoles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +23,7 @@
 #include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -176,6 +178,10 @@ std::vector<pid_t> processesToIgnore(dev_t device)
 
 class PosixSerialPort final : public SerialPort {
 public:
+    explicit PosixSerialPort(std::function<std::string()> consolesText)
+        : consolesText_(std::move(consolesText))
+    {
+    }
     ~PosixSerialPort() override { close(); }
 
     OpenOutcome open(std::string_view name) override
@@ -192,6 +198,8 @@ public:
         if (!S_ISCHR(before.st_mode) || !isTerminalNode(before.st_rdev) ||
             isTerminalButNoSerialPort(before.st_rdev))
             return OpenOutcome::failed(Cause::NotSerial);
+        if (isKernelConsole(before.st_rdev))
+            return OpenOutcome::failed(Cause::SystemConsole);
         if (const std::optional<PortHolder> holder =
                 findPortHolder(path, processesToIgnore(before.st_rdev)))
             return busy(holder->program);
@@ -331,6 +339,14 @@ public:
 private:
     bool usable() const { return fd_ >= 0 && !gone_; }
 
+    // Any terminal can be the kernel's console (console=ttyS0, or a USB adapter's ttyUSB0),
+    // under whatever name or link it is reached; judged by the device it resolves to.
+    bool isKernelConsole(dev_t device) const
+    {
+        const std::vector<dev_t> consoles = consoleDevices(consolesText_());
+        return std::find(consoles.begin(), consoles.end(), device) != consoles.end();
+    }
+
     void noteError(int err)
     {
         if (isGoneErrno(err))
@@ -363,6 +379,7 @@ private:
         }
     }
 
+    std::function<std::string()> consolesText_;
     int fd_ = -1;
     termios savedLine_{};
     CommTimeouts timeouts_{};
@@ -371,7 +388,12 @@ private:
 
 } // namespace
 
+std::unique_ptr<SerialPort> makePosixSerialPort(std::function<std::string()> consolesText)
+{
+    return std::make_unique<PosixSerialPort>(std::move(consolesText));
+}
+
 std::unique_ptr<SerialPort> makeSystemSerialPort()
 {
-    return std::make_unique<PosixSerialPort>();
+    return makePosixSerialPort(systemConsolesText);
 }

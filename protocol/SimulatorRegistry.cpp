@@ -1,15 +1,16 @@
 #include "SimulatorRegistry.h"
 
+#include "PseudoTerminalMaster.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,25 +32,70 @@ std::optional<pid_t> pidOfEntry(std::string_view name)
     return pid;
 }
 
-bool processAlive(pid_t pid)
-{
-    // EPERM: the process exists but belongs to someone else.
-    return kill(pid, 0) == 0 || errno == EPERM;
-}
+// An entry is at most "pts/4294967295\n"; anything longer is not one.
+constexpr std::size_t EntrySizeLimit = 32;
 
-bool isCharacterDevice(const std::string& portName)
+// The text of entry name, when it is a small regular file. Looked at before opening, since
+// opening a device has effects of its own, and opened without following a link (to /dev/zero,
+// say) nor waiting (for a writer to a FIFO), then checked again in case it was swapped.
+std::optional<std::string> readEntry(int directory, const char* name)
 {
     struct stat status {};
-    return !portName.empty() && stat(("/dev/" + portName).c_str(), &status) == 0 &&
-           S_ISCHR(status.st_mode);
+    if (fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    const int fd =
+        openat(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    char text[EntrySizeLimit + 1];
+    ssize_t size = -1;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        size = read(fd, text, sizeof text);
+    close(fd);
+    if (size < 0 || std::size_t(size) > EntrySizeLimit)
+        return std::nullopt;
+    return std::string(text, std::size_t(size));
 }
 
-std::string readPortName(const std::string& path)
+// The pseudo-terminal index that an entry's "pts/N\n" announces; any other text is no entry.
+std::optional<unsigned> announcedIndex(std::string_view text)
 {
-    std::ifstream file(path);
-    std::string portName;
-    std::getline(file, portName);
-    return portName;
+    constexpr std::string_view Prefix = "pts/";
+    if (!text.starts_with(Prefix) || !text.ends_with('\n'))
+        return std::nullopt;
+    const std::string_view digits = text.substr(Prefix.size(), text.size() - Prefix.size() - 1);
+    unsigned index = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    // Written as the kernel names it: no sign, no leading zero.
+    if (error != std::errc{} || end != digits.data() + digits.size() ||
+        std::to_string(index) != digits)
+        return std::nullopt;
+    return index;
+}
+
+// The port that entry name announces, when the process it names serves it: holds the master
+// side of that very pseudo-terminal. A dead process, someone else's, or one that merely has a
+// terminal open (a shell on its own pts) serves nothing.
+std::optional<std::string> servedPort(int directory, const char* name, pid_t pid)
+{
+    const std::optional<std::string> text = readEntry(directory, name);
+    const std::optional<unsigned> index = text ? announcedIndex(*text) : std::nullopt;
+    if (!index || !holdsPseudoTerminalMaster("/proc/" + std::to_string(pid), *index))
+        return std::nullopt;
+    return "pts/" + std::to_string(*index);
+}
+
+// A new file at path holding portName: whatever an earlier run left under that name goes
+// first, so that neither a link nor a FIFO planted there is written through or waited for.
+bool writeEntry(const std::string& path, std::string_view portName)
+{
+    unlink(path.c_str());
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const std::string text = std::string(portName) + '\n';
+    const bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
+    return close(fd) == 0 && written;
 }
 
 } // namespace
@@ -73,21 +119,14 @@ std::string registryDirectory()
 bool registerPort(std::string_view portName)
 {
     const std::string directory = registryDirectory();
-    if (directory.empty() || portName.empty() || portName.find('\n') != std::string_view::npos)
+    if (directory.empty() || !announcedIndex(std::string(portName) + '\n'))
         return false;
     // Written under a name that is no pid and renamed into place, so that a reader never
     // sees a half-written entry.
     const std::string temporary = directory + "/." + std::to_string(getpid());
-    {
-        std::ofstream file(temporary, std::ios::trunc);
-        file << portName << '\n';
-        if (!file.flush()) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), entryPath(directory, getpid()).c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (!writeEntry(temporary, portName) ||
+        std::rename(temporary.c_str(), entryPath(directory, getpid()).c_str()) != 0) {
+        unlink(temporary.c_str());
         return false;
     }
     return true;
@@ -114,12 +153,10 @@ std::vector<Registration> registrations()
         const std::optional<pid_t> pid = pidOfEntry(entry->d_name);
         if (!pid)
             continue;
-        const std::string path = entryPath(directory, *pid);
-        std::string portName = readPortName(path);
-        if (processAlive(*pid) && isCharacterDevice(portName))
-            live.push_back({*pid, std::move(portName)});
+        if (std::optional<std::string> port = servedPort(dirfd(listing.get()), entry->d_name, *pid))
+            live.push_back({*pid, std::move(*port)});
         else
-            unlink(path.c_str());
+            unlinkat(dirfd(listing.get()), entry->d_name, 0);
     }
     std::sort(live.begin(), live.end(),
               [](const Registration& a, const Registration& b) { return a.pid < b.pid; });

@@ -8,7 +8,8 @@
 // Where running simulators announce their pseudo-terminals, so that the port list can offer
 // them beside the real serial ports. One file per simulator process, named by its pid and
 // holding its port name, in a directory private to the user. A simulator that crashed leaves
-// its file behind; readers recognise and delete such stale entries.
+// its file behind; readers recognise and delete such stale entries. Whatever is found there is
+// input: an entry counts only while the process it names serves the port it announces.
 namespace simulator_ports {
 
 // $XDG_RUNTIME_DIR/zelvo-sim when that variable is set, else /tmp/zelvo-sim-<uid>; created
@@ -17,8 +18,8 @@ namespace simulator_ports {
 std::string registryDirectory();
 
 // Announces portName (relative to /dev, "pts/3") for this process, replacing any entry that a
-// dead process with the same pid left. Returns false when the registry is unavailable or the
-// entry cannot be written.
+// dead process with the same pid left. Returns false when the registry is unavailable, the name
+// is no pseudo-terminal's or the entry cannot be written.
 bool registerPort(std::string_view portName);
 
 // Withdraws this process's entry. Safe to call when there is none.
@@ -30,8 +31,10 @@ struct Registration {
     std::string portName;
 };
 
-// The simulators that are running, ordered by pid. Entries of dead processes and entries whose
-// port is no longer a character device are deleted on the way.
+// The simulators that are running, ordered by pid: the entries that are small regular files
+// reading "pts/N" whose process holds the master side of pseudo-terminal N. Nothing else
+// counts (a FIFO, a link, a terminal that the named process merely has open), and it is
+// deleted on the way; an entry is never followed nor waited for.
 std::vector<Registration> registrations();
 
 // Their ports, in the same order.

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <cmath>
+
 namespace {
 
 const QString Header = QStringLiteral("hora,segundos,endereco,correcao_pct,temperatura_c,map_v,"
@@ -19,11 +21,13 @@ QString isoTime(const QDateTime& time)
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs);
 }
 
+// A finite number: Qt also reads "inf" and "nan", which no read writes and no axis can hold.
+// Any finite one is taken as read, even one that no module could report.
 std::optional<double> parseNumber(QStringView text)
 {
     bool ok = false;
     const double value = text.toDouble(&ok);
-    return ok ? std::optional(value) : std::nullopt;
+    return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
 std::optional<LoggedSample> parseRow(QStringView line)

@@ -31,7 +31,7 @@ struct LoggedSample {
 
 struct ValueLogContents {
     std::vector<LoggedSample> samples;
-    int skippedRows = 0; // rows that do not parse, a cut last row among them
+    int skippedRows = 0; // rows that do not parse, a cut last row and ±inf or NaN among them
 };
 
 // The rows of a whole log file. nullopt when its first line is not the header: no value log.

@@ -1,22 +1,27 @@
 // Why the system serial port does not open, each cause on a real node: no such port, no serial
-// port, no permission (as an unprivileged user), busy with the holder named or unseen; and that
-// a busy port is left untouched while a simulator's own hold does not count.
+// port, the kernel's console, no permission (as an unprivileged user), busy with the holder named
+// or unseen; and that a busy port or a console is left untouched while a simulator's own hold
+// does not count.
 
 #include "HolderProcess.h"
+#include "PausedCopy.h"
 #include "PtyPair.h"
 #include "ScratchRuntimeDirectory.h"
-#include "SerialPort.h"
+#include "SerialPortPosix.h"
 #include "SimulatorRegistry.h"
 #include "Unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
+namespace fs = std::filesystem;
 using Cause = OpenOutcome::Cause;
 
 struct NameCase {
@@ -63,16 +68,48 @@ TEST(OpenOutcome, PortThatAnotherProgramHoldsIsBusyAndLeftAlone)
     }
 }
 
-// A simulator keeps its own end of the port open; its registration says so.
-TEST(OpenOutcome, SimulatorsOwnHoldDoesNotCount)
+// A terminal that the kernel writes its console to is refused before it is opened (opening
+// moves DTR and the line settings), under its name or through a link, as by-path aliases are;
+// the same terminal opens when the kernel's consoles are elsewhere.
+TEST(OpenOutcome, KernelsConsoleIsRefusedUnopened)
+{
+    PtyPair pty;
+    struct stat node {};
+    ASSERT_EQ(stat(pty.slavePath().c_str(), &node), 0);
+    const std::string consoles = "tty0 -WU (E  p  ) 4:1\nttyS0 -W- (EC  p a) " +
+                                 std::to_string(major(node.st_rdev)) + ':' +
+                                 std::to_string(minor(node.st_rdev)) + '\n';
+    const fs::path alias =
+        fs::temp_directory_path() / ("zelvo-console-alias-" + std::to_string(getpid()));
+    fs::create_symlink(pty.slavePath(), alias);
+    for (const std::string& name : {pty.portName(), alias.string()}) {
+        auto port = makePosixSerialPort([&] { return consoles; });
+        EXPECT_EQ(port->open(name).cause, Cause::SystemConsole) << name;
+        EXPECT_FALSE(port->isOpen());
+        EXPECT_TRUE(echoes(pty.keeper())) << "the line settings were touched";
+    }
+    fs::remove(alias);
+    auto port = makePosixSerialPort([] { return std::string("tty0 -WU (E  p  ) 4:1\n"); });
+    EXPECT_EQ(port->open(pty.portName()).cause, Cause::Opened);
+}
+
+// A simulator keeps its own end of the port open, and holds the master side besides; a program
+// that has only the port open is busy with it, even when it has announced it as a simulator.
+TEST(OpenOutcome, SimulatorsOwnHoldDoesNotCountAndNoAnnouncementHidesAHolder)
 {
     const ScratchRuntimeDirectory runtime;
-    PtyPair pty;
-    const HolderProcess simulator(pty.slavePath());
     ASSERT_FALSE(simulator_ports::registryDirectory().empty());
-    std::ofstream(runtime.entry(simulator.pid())) << pty.portName() << '\n';
-    auto port = makeSystemSerialPort();
-    EXPECT_EQ(port->open(pty.portName()).cause, Cause::Opened);
+    for (const bool keepsMaster : {true, false}) {
+        PtyPair pty;
+        const PausedCopy simulator([&] {
+            if (!keepsMaster)
+                pty.closeMaster();
+        });
+        std::ofstream(runtime.entry(simulator.pid())) << pty.portName() << '\n';
+        auto port = makeSystemSerialPort();
+        EXPECT_EQ(port->open(pty.portName()).cause, keepsMaster ? Cause::Opened : Cause::Busy)
+            << (keepsMaster ? "both ends" : "the port alone");
+    }
 }
 
 // What an installer outside the port's group meets. As root (CI) the check runs as nobody, for

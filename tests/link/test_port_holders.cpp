@@ -2,12 +2,12 @@
 // lock file of a running process; not a stale lock, not the processes we were told to ignore.
 
 #include "HolderProcess.h"
+#include "PausedCopy.h"
 #include "PortHolders.h"
 #include "PtyPair.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
@@ -88,24 +88,12 @@ TEST_F(PortHolders, IgnoredProcessesDoNotCount)
 TEST_F(PortHolders, OtherEndOfTheLineIsNoHolder)
 {
     for (const bool keepsMaster : {true, false}) {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        if (child == 0) {
+        const PausedCopy copy([&] {
             if (!keepsMaster)
                 pty.closeMaster();
-            ::write(ready[1], "x", 1);
-            pause();
-            _exit(0);
-        }
-        char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        });
         const std::optional<PortHolder> found = holderOf();
-        ::kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        ::close(ready[0]);
-        ::close(ready[1]);
-        EXPECT_EQ(found ? found->pid : 0, keepsMaster ? 0 : child);
+        EXPECT_EQ(found ? found->pid : 0, keepsMaster ? 0 : copy.pid());
     }
 }
 

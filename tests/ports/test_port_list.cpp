@@ -2,6 +2,7 @@
 // as they are at the moment of asking. Each test has a simulator registry of its own: simulators
 // running elsewhere on the machine must not change what it sees.
 
+#include "HolderProcess.h"
 #include "PortList.h"
 #include "PtyPair.h"
 #include "ScratchRuntimeDirectory.h"
@@ -10,6 +11,8 @@
 #include <QSerialPortInfo>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -39,6 +42,19 @@ TEST(PortList, SimulatorPortsFollowTheHardwareAndLeaveWithTheirSimulator)
     for (const PortEntry& port : listed)
         EXPECT_FALSE(port.name.startsWith(u'/')) << port.name.toStdString(); // relative to /dev
     EXPECT_FALSE(namesOf(availablePorts()).contains(simulated));
+}
+
+// An entry that names a terminal whose master side its process does not hold (a shell's own
+// pts) is no simulator: offered, automatic connection would send frames to someone's terminal.
+TEST(PortList, TerminalThatNoSimulatorServesIsNotOffered)
+{
+    const ScratchRuntimeDirectory registry;
+    const PtyPair pty;
+    const HolderProcess shell(pty.slavePath());
+    ASSERT_GT(shell.pid(), 0);
+    ASSERT_FALSE(simulator_ports::registryDirectory().empty());
+    std::ofstream(registry.entry(shell.pid())) << pty.portName() << '\n';
+    EXPECT_FALSE(namesOf(availablePorts()).contains(QString::fromStdString(pty.portName())));
 }
 
 TEST(PortList, OrderIsStable)

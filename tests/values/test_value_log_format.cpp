@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <ostream>
+
 namespace {
 
 const QDateTime Start{QDate(2026, 12, 16), QTime(14, 3, 5, 250), QTimeZone(-3 * 3600)};
@@ -96,6 +99,54 @@ TEST(ValueLogParse, CountsAndSkipsTheRowsThatDoNotParse)
     EXPECT_EQ(contents->samples.size(), 2u);
     EXPECT_EQ(contents->skippedRows, bad.size());
 }
+
+// One number cell of a good row replaced: ±inf and NaN, which Qt reads as numbers, make the row
+// a bad one (the chart's axes would read "inf" or "nan"); any finite number is taken as
+// read, even one no module could report.
+struct CellCase {
+    const char* name;
+    int column; // 1 is segundos, 3 to 8 the six values
+    const char* text;
+    std::optional<double> read; // nullopt: a bad row
+};
+
+void PrintTo(const CellCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ValueLogCell : public testing::TestWithParam<CellCase> {};
+
+TEST_P(ValueLogCell, Reads)
+{
+    const CellCase& c = GetParam();
+    QStringList cells = valueLogRow({Start, LiveWindow::At67, Bytes, 1}, Start).split(u',');
+    cells[c.column] = QString::fromLatin1(c.text);
+    const std::optional<ValueLogContents> contents = parseValueLog(logOf({cells.join(u',')}));
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->skippedRows, c.read ? 0 : 1);
+    ASSERT_EQ(contents->samples.size(), c.read ? 1u : 0u);
+    if (c.read && c.column >= 3) {
+        EXPECT_EQ(contents->samples[0].values[std::size_t(c.column - 3)], c.read);
+    }
+}
+
+constexpr double Largest = std::numeric_limits<double>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ValueLogCell,
+    testing::Values(CellCase{"infinite correction", 3, "inf", std::nullopt},
+                    CellCase{"minus infinite temperature", 4, "-inf", std::nullopt},
+                    CellCase{"NaN MAP", 5, "nan", std::nullopt},
+                    CellCase{"NaN lambda in capitals", 6, "NaN", std::nullopt},
+                    CellCase{"plus infinite engine speed", 7, "+INF", std::nullopt},
+                    CellCase{"injection time past a double", 8, "1e309", std::nullopt},
+                    CellCase{"NaN seconds", 1, "nan", std::nullopt},
+                    CellCase{"correction past 100 %", 3, "250", 250.0},
+                    CellCase{"temperature below absolute zero", 4, "-300", -300.0},
+                    CellCase{"engine speed of a trillion", 7, "1e12", 1e12},
+                    CellCase{"the largest double", 5, "1.7976931348623157e308", Largest},
+                    CellCase{"the lowest double", 6, "-1.7976931348623157e308", -Largest}));
 
 TEST(ValueLogParse, RefusesWhatIsNoValueLog)
 {

@@ -205,6 +205,10 @@ private Q_SLOTS:
             << int(OpenOutcome::Cause::Busy) << ""
             << QStringList{"usada por outro programa, e o sistema não diz qual",
                            "como o ModemManager, não aparecem para este usuário"};
+        QTest::newRow("the kernel's console")
+            << int(OpenOutcome::Cause::SystemConsole) << ""
+            << QStringList{"A porta ttyUSB0 é o console do sistema",
+                           "tire-a do parâmetro console= do kernel"};
     }
 
     void reportedOpenFailureSaysWhy()

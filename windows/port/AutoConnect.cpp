@@ -47,6 +47,8 @@ QString outcomeOf(const OpenOutcome& outcome)
         return QStringLiteral("não existe mais");
     case Cause::NotSerial:
         return QStringLiteral("não é uma porta serial");
+    case Cause::SystemConsole:
+        return QStringLiteral("é o console do sistema (o kernel escreve nela)");
     case Cause::NoPermission:
         return QStringLiteral("sem permissão (grupo %1)")
             .arg(QString::fromStdString(outcome.group));

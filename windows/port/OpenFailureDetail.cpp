@@ -51,6 +51,11 @@ QString openFailureDetail(const OpenOutcome& outcome, const QString& port, const
         return QStringLiteral("%1 não é uma porta serial. Escolha uma porta da lista, como "
                               "ttyUSB0 ou ttyACM0.")
             .arg(port);
+    case Cause::SystemConsole:
+        return QStringLiteral("A porta %1 é o console do sistema: o kernel escreve nela as "
+                              "mensagens dele. Escolha outra porta da lista; para usar esta, "
+                              "tire-a do parâmetro console= do kernel e reinicie o computador.")
+            .arg(port);
     case Cause::NoPermission: {
         const QString group = QString::fromStdString(outcome.group);
         return QStringLiteral("Sem permissão para abrir a porta %1: o usuário %2 não está no "
