@@ -50,6 +50,8 @@ const char* faultName(Kind kind)
         return "partial";
     case Kind::Garbage:
         return "garbage";
+    case Kind::Zeros:
+        return "zeros";
     }
     return "unknown";
 }
