@@ -7,8 +7,8 @@ namespace {
 using Kind = sim::Fault::Kind;
 using std::chrono::milliseconds;
 
-constexpr std::array Spoilt = {Kind::Silent, Kind::BadCrc,  Kind::Slow,
-                               Kind::Split,  Kind::Partial, Kind::Garbage};
+constexpr std::array Spoilt = {Kind::Silent,  Kind::BadCrc,  Kind::Slow, Kind::Split,
+                               Kind::Partial, Kind::Garbage, Kind::Zeros};
 
 milliseconds between(std::mt19937& random, int lowMs, int highMs)
 {
