@@ -3,12 +3,14 @@
 // sides, changes only on a valid answer to a read: a CRC-valid reply of at least three bytes
 // whose payload has the length the read calls for (exactly count bytes for ReadRam and
 // ReadSettings, at least two for ReadVersion), and then only by that payload's first bytes
-// (count, or major and minor); never on a write or ProgramMode, whatever their reply. It also
-// checks that no answer is made of bytes that were on the line before the request went out,
-// that an exchange ends without an answer only after three requests unless the device went
-// away, and that every request on the line is a whole frame: start byte, command, address,
-// count, the caller's data bytes and a CRC. Commands without an answer rule, and buffers
-// without room for the answer, are refused before anything is sent.
+// (count, or major and minor); never on a write or ProgramMode, whatever their reply. A reply
+// of zero bytes alone is never an answer, to any command, whatever its length: an exchange
+// whose every reply was zeros fails. It also checks that no answer is made of bytes that were
+// on the line before the request went out, that an exchange ends without an answer only after
+// three requests unless the device went away, and that every request on the line is a whole
+// frame: start byte, command, address, count, the caller's data bytes and a CRC. Commands
+// without an answer rule, and buffers without room for the answer, are refused before anything
+// is sent.
 //
 // Input: a byte whose low two bits give the number of exchanges less one and whose bit 2 has
 // the port opened again after the device went away; then for each exchange its command,
@@ -116,6 +118,8 @@ void check(FrameLink& link, ReplayPort& port, const Exchange& x)
     require(reply.size() >= std::size_t{frame::ReplyOverhead} &&
                 Crc8(reply.data(), static_cast<std::uint32_t>(reply.size())) == 0,
             "success without a CRC-valid reply of three bytes or more");
+    require(std::any_of(reply.begin(), reply.end(), [](std::uint8_t b) { return b != 0; }),
+            "a reply of zeros alone was taken as the answer");
     require(!port.deviceGone(), "success from a device that is gone");
     const std::size_t payload = reply.size() - frame::ReplyOverhead;
     require(payload >= answer->minPayload && payload <= answer->maxPayload,

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <optional>
 
-// What a reply must carry to answer a request, judged by its payload length alone: the two
-// header bytes stay unexamined, since their meaning is not known for every firmware and a check
-// there could lock out real modules.
+// What a reply must carry to answer a request, judged by its payload length: the two header
+// bytes are not checked on their own, since their meaning is not known for every firmware and a
+// check there could lock out real modules. Whatever the command, a reply of zeros alone is no
+// answer (FrameLink::judgeReply): no module's reply starts 00 00 with a payload and CRC of zeros.
 struct ExpectedReply {
     std::size_t minPayload;
     std::size_t maxPayload;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -52,6 +53,8 @@ const char* linkErrorText(LinkError error)
         return "reply with a bad CRC";
     case LinkError::WrongLength:
         return "reply of the wrong length for the request";
+    case LinkError::ZeroBurst:
+        return "reply of zero bytes only (a line held low)";
     case LinkError::DeviceGone:
         return "device gone";
     }
@@ -122,10 +125,13 @@ LinkError FrameLink::judgeReply(const ExpectedReply& expected) const
 {
     if (receivedCount_ == 0)
         return LinkError::NoReply;
+    // Zeros check to a CRC of zero at any length, so a line held low would pass for any answer.
+    const auto received = std::span(replyBuffer_).first(receivedCount_);
+    if (std::all_of(received.begin(), received.end(), [](std::uint8_t b) { return b == 0; }))
+        return LinkError::ZeroBurst;
     if (Crc8(replyBuffer_.data(), receivedCount_) != 0)
         return LinkError::BadCrc;
-    // The CRC alone proves little: a run of zero bytes checks to zero, and so do two replies
-    // run together.
+    // The CRC alone proves little: two replies run together check as well.
     if (receivedCount_ < std::uint32_t{frame::ReplyOverhead})
         return LinkError::WrongLength;
     const std::size_t payload = receivedCount_ - frame::ReplyOverhead;

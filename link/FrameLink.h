@@ -20,6 +20,7 @@ enum class LinkError {
     NoReply,
     BadCrc,
     WrongLength,
+    ZeroBurst,
     DeviceGone
 };
 const char* linkErrorText(LinkError error);
@@ -47,10 +48,12 @@ public:
     void closePort();
 
     // Sends command, address and the first count bytes of data, and takes the device's answer:
-    // a reply of at least three bytes (two header bytes, left unexamined, the payload and the
-    // CRC) whose CRC checks and whose payload is exactly count bytes for ReadRam and
-    // ReadSettings, at least two for ReadVersion, of any length for WriteSettings and
-    // ProgramMode. Bytes received before a request went out are never taken as its answer.
+    // a reply of at least three bytes (two header bytes, the payload and the CRC) whose CRC
+    // checks and whose payload is exactly count bytes for ReadRam and ReadSettings, at least two
+    // for ReadVersion, of any length for WriteSettings and ProgramMode. A reply of zero bytes
+    // only, of any length, is none: a line held low delivers them and their CRC checks, while a
+    // device's reply never starts 00 00 with a payload and CRC of zeros. Bytes received before a
+    // request went out are never taken as its answer.
     // A missing or invalid reply is followed by the same request again, three in all; after an
     // invalid one the line is drained first, until 20 ms of quiet, at most 100 ms.
     // Returns true only when a valid answer arrived. A read then writes its payload over data

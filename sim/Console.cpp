@@ -43,6 +43,10 @@ bool Console::handle(std::string_view line)
         device_.setFaultOnce(command->fault);
         out_ << "next reply: " << describe(command->fault) << std::endl;
         break;
+    case Action::ChangeModule:
+        device_.changeModule();
+        out_ << "another module on the port: every setting changed" << std::endl;
+        break;
     case Action::HangUp:
         if (!device_.running()) {
             out_ << "already hung up" << std::endl;

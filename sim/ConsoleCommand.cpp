@@ -18,7 +18,7 @@ struct FaultName {
     std::chrono::milliseconds defaultDelay; // non-zero for the faults that take one
 };
 
-constexpr std::array<FaultName, 7> FaultNames{{
+constexpr std::array<FaultName, 8> FaultNames{{
     {"ok", Fault::Kind::None, 0ms},
     {"silent", Fault::Kind::Silent, 0ms},
     {"badcrc", Fault::Kind::BadCrc, 0ms},
@@ -26,6 +26,7 @@ constexpr std::array<FaultName, 7> FaultNames{{
     {"split", Fault::Kind::Split, 40ms},
     {"partial", Fault::Kind::Partial, 0ms},
     {"garbage", Fault::Kind::Garbage, 0ms},
+    {"zeros", Fault::Kind::Zeros, 0ms},
 }};
 
 constexpr unsigned MaxDelayMs = 60'000;
@@ -94,7 +95,8 @@ std::optional<ConsoleCommand> parseConsoleCommand(std::string_view line)
     if (const std::optional<Fault> fault = parseFault(said))
         return ConsoleCommand{Action::SetFault, *fault, {}};
 
-    constexpr std::array<std::pair<std::string_view, Action>, 4> Plain{{
+    constexpr std::array<std::pair<std::string_view, Action>, 5> Plain{{
+        {"othercar", Action::ChangeModule},
         {"hangup", Action::HangUp},
         {"back", Action::ComeBack},
         {"help", Action::Help},

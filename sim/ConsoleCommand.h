@@ -11,7 +11,16 @@ namespace sim {
 
 // One line typed to the simulator program.
 struct ConsoleCommand {
-    enum class Action { SetFault, SetFaultOnce, HangUp, ComeBack, SetVersion, Help, Quit };
+    enum class Action {
+        SetFault,
+        SetFaultOnce,
+        ChangeModule,
+        HangUp,
+        ComeBack,
+        SetVersion,
+        Help,
+        Quit
+    };
     Action action = Action::Help;
     Fault fault;             // SetFault, SetFaultOnce
     FirmwareVersion version; // SetVersion
@@ -20,8 +29,8 @@ struct ConsoleCommand {
 };
 
 inline constexpr std::string_view ConsoleHelp =
-    "commands: ok | silent | badcrc | slow [ms] | split [ms] | partial | garbage | "
-    "once <fault> | hangup | back | version X.Y | help | quit";
+    "commands: ok | silent | badcrc | slow [ms] | split [ms] | partial | garbage | zeros | "
+    "once <fault> | othercar | hangup | back | version X.Y | help | quit";
 
 // Nothing for a line that is not a command.
 std::optional<ConsoleCommand> parseConsoleCommand(std::string_view line);

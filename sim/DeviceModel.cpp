@@ -2,6 +2,7 @@
 
 #include "DeviceCommands.h"
 #include "EngineModel.h"
+#include "OtherModule.h"
 
 #include <algorithm>
 
@@ -63,6 +64,13 @@ void DeviceModel::setSettings(const SettingsBlock& settings, std::chrono::millis
 {
     settle(now);
     settings_ = settings;
+}
+
+void DeviceModel::changeModule(std::chrono::milliseconds now)
+{
+    settle(now);
+    procedure_.cancel();
+    settings_ = anotherModulesSettings(settings_);
 }
 
 Ram DeviceModel::ramAt(std::chrono::milliseconds now) const

@@ -33,6 +33,9 @@ public:
 
     SettingsBlock settingsAt(std::chrono::milliseconds now) const;
     void setSettings(const SettingsBlock& settings, std::chrono::milliseconds now);
+    // Another module behind the same port: every setting takes another valid value
+    // (anotherModulesSettings) and no procedure runs.
+    void changeModule(std::chrono::milliseconds now);
     Ram ramAt(std::chrono::milliseconds now) const;
     void setVersion(FirmwareVersion version) { version_ = version; }
     std::size_t writesAccepted() const { return writesAccepted_; }

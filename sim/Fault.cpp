@@ -1,5 +1,7 @@
 #include "Fault.h"
 
+#include <algorithm>
+
 namespace sim {
 
 std::vector<Burst> planReply(std::vector<std::uint8_t> reply, const Fault& fault,
@@ -24,6 +26,9 @@ std::vector<Burst> planReply(std::vector<std::uint8_t> reply, const Fault& fault
     case Fault::Kind::Garbage:
         // Contains a start byte, so that a reader hunting for one is misled as well.
         reply.insert(reply.begin(), {0x55, 0xF3, 0x00, 0xAA, 0xFF});
+        break;
+    case Fault::Kind::Zeros:
+        std::fill(reply.begin(), reply.end(), std::uint8_t{0});
         break;
     }
     return {{latency, std::move(reply)}};

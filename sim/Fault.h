@@ -7,7 +7,8 @@
 namespace sim {
 
 // A way in which the device or the line can misbehave in answering a request. The device still
-// carries out the request: only its reply suffers, as when a reply is lost on the line.
+// carries out the request: only its reply suffers, as when a reply is lost on the line; but
+// under Zeros the line is held low and the device hears nothing.
 struct Fault {
     enum class Kind {
         None,
@@ -17,6 +18,7 @@ struct Fault {
         Split,   // the reply with a pause of delay in the middle, so the tool reads two parts
         Partial, // the first half of the reply only
         Garbage, // noise right before the reply, in the same burst
+        Zeros,   // a line held low: as many 0x00 bytes as the reply, the request not carried out
     };
     Kind kind = Kind::None;
     std::chrono::milliseconds delay{}; // Slow and Split only

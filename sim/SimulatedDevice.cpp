@@ -114,6 +114,12 @@ Ram SimulatedDevice::ram() const
     return model_.ramAt(clock_());
 }
 
+void SimulatedDevice::changeModule()
+{
+    const std::lock_guard lock(mutex_);
+    model_.changeModule(clock_());
+}
+
 std::size_t SimulatedDevice::writesAccepted() const
 {
     const std::lock_guard lock(mutex_);
@@ -188,14 +194,18 @@ SimulatedDevice::Answer SimulatedDevice::take(const RequestParser::Frame& frame)
     if (!frame.crcValid)
         return {};
     const Request request = decodeRequest(frame.bytes);
-    std::optional<std::vector<std::uint8_t>> payload = model_.answer(request, clock_());
+    const Fault fault = nextFaults_.empty() ? standingFault_ : nextFaults_.front();
+    // Under a line held low the device hears nothing: a copy of it answers, only to tell how
+    // many zeros the line gives.
+    std::optional<DeviceModel> deaf;
+    if (fault.kind == Fault::Kind::Zeros)
+        deaf.emplace(model_);
+    std::optional<std::vector<std::uint8_t>> payload =
+        (deaf ? *deaf : model_).answer(request, clock_());
     if (!payload)
         return {};
-    Fault fault = standingFault_;
-    if (!nextFaults_.empty()) {
-        fault = nextFaults_.front();
+    if (!nextFaults_.empty())
         nextFaults_.pop_front();
-    }
     return {planReply(encodeReply(request.command, *payload), fault, latency_), paced_};
 }
 

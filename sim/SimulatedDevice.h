@@ -80,6 +80,8 @@ public:
 
     SettingsBlock settings() const;
     void setSettings(const SettingsBlock& settings);
+    // The cable goes to another car without the line noticing: DeviceModel::changeModule.
+    void changeModule();
     Ram ram() const;
     std::size_t writesAccepted() const;
     // Writes leave the setting byte at offset as it is, and still are acknowledged.

@@ -7,8 +7,8 @@ namespace {
 using Kind = sim::Fault::Kind;
 using std::chrono::milliseconds;
 
-constexpr std::array Spoilt = {Kind::Silent, Kind::BadCrc,  Kind::Slow,
-                               Kind::Split,  Kind::Partial, Kind::Garbage};
+constexpr std::array Spoilt = {Kind::Silent,  Kind::BadCrc,  Kind::Slow, Kind::Split,
+                               Kind::Partial, Kind::Garbage, Kind::Zeros};
 
 milliseconds between(std::mt19937& random, int lowMs, int highMs)
 {
@@ -50,6 +50,8 @@ const char* faultName(Kind kind)
         return "partial";
     case Kind::Garbage:
         return "garbage";
+    case Kind::Zeros:
+        return "zeros";
     }
     return "unknown";
 }

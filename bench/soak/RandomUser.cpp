@@ -138,10 +138,10 @@ Step::Kind RandomUser::chooseStep()
     const Ui::MainWindow& ui = windows_.main().ui();
     if (!ui.ler->isEnabled())
         return chance(0.85) ? Kind::Config : Kind::HangUp;
-    constexpr std::array kinds = {Kind::Ler,   Kind::Gravar, Kind::Programar,
-                                  Kind::Watch, Kind::Config, Kind::HangUp};
+    constexpr std::array kinds = {Kind::Ler,    Kind::Gravar, Kind::Programar, Kind::Watch,
+                                  Kind::Config, Kind::HangUp, Kind::OtherCar};
     const Kind kind =
-        kinds[std::discrete_distribution<std::size_t>({20, 25, 20, 15, 8, 12})(random_)];
+        kinds[std::discrete_distribution<std::size_t>({20, 25, 20, 15, 8, 12, 6})(random_)];
     if ((kind == Kind::Gravar && !ui.gravar->isEnabled()) ||
         (kind == Kind::Programar && !ui.prog->isEnabled()))
         return Kind::Ler;
@@ -196,6 +196,15 @@ void RandomUser::beginStep()
         break;
     case Step::Kind::PlugIn:
         plugIn();
+        break;
+    case Step::Kind::OtherCar:
+        // Between two steps, when nothing the device received is left unaudited.
+        device_.changeModule();
+        oracle_.changeModule(device_.settings());
+        actions_.push_back(pause(between(300, 3000)));
+        // Gravar then and there, as a user who has not noticed: the window shows the first car.
+        if (chance(0.5))
+            planGravar();
         break;
     }
 }

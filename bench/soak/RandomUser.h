@@ -25,10 +25,10 @@ class ToolWindows;
 // would: Ler; Gravar after editing fields through their entry checks, switches and idle speed;
 // Programar with every operation, now and then answering No or pressing Cancel; watching the
 // live values; connecting again; pulling the cable out (also in the middle of a learning
-// procedure) and plugging it back in. Before a step the simulator gets a random plan of
-// spoilt replies. Every box is answered at once, Yes to most confirmations. After each step
-// the audit runs and report() is called; the event loop ends at the first step boundary past
-// until.
+// procedure) and plugging it back in; moving the cable to another car without the line
+// noticing. Before a step the simulator gets a random plan of spoilt replies. Every box is
+// answered at once, Yes to most confirmations. After each step the audit runs and report() is
+// called; the event loop ends at the first step boundary past until.
 class RandomUser : public QObject {
 public:
     using Clock = std::chrono::steady_clock;

@@ -21,14 +21,30 @@ void SettingsOracle::endStep()
     mixture_.reset();
 }
 
-SettingsOracle::Writes SettingsOracle::apply(const std::vector<std::vector<std::uint8_t>>& frames)
+void SettingsOracle::changeModule(const SettingsBytes& device)
+{
+    expected_ = device;
+    mayLearn_ = 0;
+    moduleChanged_ = true;
+}
+
+SettingsOracle::Writes SettingsOracle::apply(const std::vector<std::vector<std::uint8_t>>& frames,
+                                             const std::vector<sim::Fault>& faults)
 {
     Writes writes;
+    std::size_t replies = 0;
     for (const std::vector<std::uint8_t>& frame : frames) {
         const bool whole = frame.size() >= frame::RequestOverhead &&
                            frame.size() == frame[4] + std::size_t{frame::RequestOverhead};
         if (!whole || Crc8(frame.data(), static_cast<std::uint32_t>(frame.size())) != 0) {
             ++writes.damagedFrames;
+            continue;
+        }
+        const bool heard =
+            replies >= faults.size() || faults[replies].kind != sim::Fault::Kind::Zeros;
+        ++replies;
+        if (!heard) {
+            ++writes.unheard;
             continue;
         }
         const std::uint16_t address = static_cast<std::uint16_t>(frame[2] << 8 | frame[3]);
@@ -40,8 +56,10 @@ SettingsOracle::Writes SettingsOracle::apply(const std::vector<std::vector<std::
             else if (address == exchange::MixtureAddress && count == exchange::MixtureCount)
                 ++writes.mixtures;
             writes.wrongBytes += write(address, data, count);
+            writes.intoChangedModule += moduleChanged_;
         } else if (frame[1] == ProgramMode && count == exchange::ProgramModeCount) {
             program(data[0]);
+            writes.learningsStarted += data[0] == ProgramLambdaRpm || data[0] == ProgramMap;
         }
     }
     return writes;

@@ -17,6 +17,8 @@ const char* stepName(Step::Kind kind)
         return "hang_up";
     case Step::Kind::PlugIn:
         return "plug_in";
+    case Step::Kind::OtherCar:
+        return "other_car";
     }
     return "unknown";
 }

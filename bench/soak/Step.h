@@ -7,7 +7,7 @@
 
 // One step of the soak's user: what it did, as the audit needs to know it.
 struct Step {
-    enum class Kind { Ler, Gravar, Programar, Watch, Config, HangUp, PlugIn };
+    enum class Kind { Ler, Gravar, Programar, Watch, Config, HangUp, PlugIn, OtherCar };
 
     Kind kind = Kind::Config;
     std::size_t firstBox = 0;       // boxes answered before the step began

@@ -51,13 +51,20 @@ void StepAudit::finish(const Step& step, const std::vector<BoxAnswerer::Answer>&
 {
     const auto frames = feed_.next();
     const SettingsBytes before = oracle_.expected();
-    const SettingsOracle::Writes writes = oracle_.apply(frames);
+    const SettingsOracle::Writes writes = oracle_.apply(frames, step.faults);
     counters_.add("steps");
     counters_.add(std::string("steps_") + stepName(step.kind));
     counters_.add("frames_received", static_cast<std::int64_t>(frames.size()));
     counters_.add("frames_missed", static_cast<std::int64_t>(feed_.missed()));
     counters_.add("damaged_requests", static_cast<std::int64_t>(writes.damagedFrames));
     counters_.add("bytes_written_wrong", static_cast<std::int64_t>(writes.wrongBytes));
+    counters_.add("requests_unheard", static_cast<std::int64_t>(writes.unheard));
+    counters_.add("writes_into_changed_module",
+                  static_cast<std::int64_t>(writes.intoChangedModule));
+    if (writes.intoChangedModule != 0)
+        std::fprintf(stderr,
+                     "soak: %s wrote %zu times into another module before the window read it\n",
+                     stepName(step.kind), writes.intoChangedModule);
     if (writes.wrongBytes != 0)
         std::fprintf(stderr,
                      "soak: %s wrote %zu bytes other than meant\n  before %s\n  after  %s\n",
@@ -70,6 +77,9 @@ void StepAudit::finish(const Step& step, const std::vector<BoxAnswerer::Answer>&
 
     const Boxes boxes = Boxes(answers).subspan(step.firstBox);
     countBoxes(boxes);
+    // Shown complete although no learning reached the device: its start acknowledged by zeros.
+    if (writes.learningsStarted == 0)
+        counters_.add("learning_completed_not_started", captioned(boxes, "Completada"));
     const bool failureShown = shown(boxes, "Falha", "Falha na Comunicação");
     const bool written = shown(boxes, "Gravação", "Programação OK");
     countOutcome("gravar", step.blockMeant, writes.blocks > 0, written,
@@ -82,6 +92,7 @@ void StepAudit::finish(const Step& step, const std::vector<BoxAnswerer::Answer>&
     if ((step.settingsRead || readBack) && !failureShown) {
         counters_.add("settings_reads_checked");
         compare("the settings the tool read", "bytes_read_wrong", main_.settingsBlock());
+        oracle_.windowRead();
     }
     const SettingsBytes memory = device_.settings();
     compare("the device's settings", "device_bytes_unexplained", memory);

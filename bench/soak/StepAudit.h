@@ -13,8 +13,9 @@
 // go through the oracle, which counts bytes written other than the window meant; a Gravar or a
 // mixture write is classed by whether the device stored it and whether the tool confirmed it;
 // the tool's copy of the block after a settings read it took for good, and the device's
-// memory, are compared with what the device must hold. Also counts the faults the step's
-// replies got and the boxes the tool showed.
+// memory, are compared with what the device must hold. Writes into a module changed behind the
+// port before the window read it, and a learning shown complete that never started, are
+// counted. Also counts the faults the step's replies got and the boxes the tool showed.
 class MainWindow;
 
 class StepAudit {

@@ -115,7 +115,8 @@ TEST_F(FrameLinkTest, ThreeInvalidRepliesFailWithATransmitPurgeAndLeaveTheBuffer
     port->replies = {badCrc, {}, replyFrame(ReadSettings, {1}), {}, Bytes(7, 0x00)};
     Bytes data{9, 9, 9};
     EXPECT_FALSE(link->exchangeFrame(ReadSettings, 1, 3, data));
-    EXPECT_EQ(link->lastError(), LinkError::WrongLength);
+    // The last reply's fault: zeros, whose CRC would check.
+    EXPECT_EQ(link->lastError(), LinkError::ZeroBurst);
     EXPECT_EQ(log.calls, (Calls{"flush", "write", "read", "read", "flush", "write", "read", "read",
                                 "flush", "write", "read", "purge tx"}));
     EXPECT_EQ(data, (Bytes{9, 9, 9}));

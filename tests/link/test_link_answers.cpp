@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -50,57 +52,117 @@ constexpr Request SettingsWrite{WriteSettings, 1, 25};
 constexpr Request VersionQuery{ReadVersion, 1, 1};
 constexpr Request StatusRead{ReadRam, 100, 2};
 constexpr Request LiveRead{ReadRam, 67, 10};
-constexpr Request StartMapLearning{ProgramMode, 1, 1};
+constexpr Request SensorRead{ReadRam, 72, 10};
+constexpr Request MixtureWrite{WriteSettings, 3, 1};
+constexpr Request ProgramModeRequest{ProgramMode, 1, 1};
+
+using Replies = std::vector<Bytes>;
 
 struct LengthCase {
+    std::string name;
+    Request request;
+    Bytes buffer;    // the caller's, before the exchange
+    Replies replies; // the device's in turn, the last one to every later request
+    bool answered;   // by the last reply, the others asked for again
+    Bytes bufferAfter;
+    LinkError error;
+};
+
+// Every request the tool sends, and a valid answer to it.
+struct ToolRequest {
     const char* name;
     Request request;
-    Bytes buffer; // the caller's, before the exchange
-    Bytes reply;  // the device's to every request
-    bool answered;
+    Bytes buffer;  // the caller's: the data to send, room for the answer
+    Bytes payload; // of the answer
     Bytes bufferAfter;
 };
 
-TEST(LinkAnswers, OnlyAReplyOfTheLengthTheRequestCallsForIsAnAnswer)
+// A line held low: zeros as long as the answer, so that their length and CRC would pass, to
+// every request the tool makes.
+std::vector<LengthCase> zeroBurstCases()
+{
+    const Bytes live = counting(10, 1);
+    const ToolRequest requests[] = {
+        {"live read at 67", LiveRead, Bytes(10, 0xEE), live, live},
+        {"live read at 72", SensorRead, Bytes(10, 0xEE), live, live},
+        {"status read", StatusRead, Bytes(2, 0xEE), Bytes{0x41, 0x00}, Bytes{0x41, 0x00}},
+        {"settings read", SettingsRead, Bytes(25, 0xEE), Settings, Settings},
+        {"version query", VersionQuery, Bytes(2, 0xEE), Bytes{2, 7}, Bytes{2, 7}},
+        {"settings write", SettingsWrite, Settings, Bytes{}, Settings},
+        {"mixture write", MixtureWrite, Bytes{0x10}, Bytes{}, Bytes{0x10}},
+        {"reset", ProgramModeRequest, Bytes{ProgramReset}, Bytes{}, Bytes{ProgramReset}},
+        {"lambda/RPM learning", ProgramModeRequest, Bytes{ProgramLambdaRpm}, Bytes{},
+         Bytes{ProgramLambdaRpm}},
+        {"MAP learning", ProgramModeRequest, Bytes{ProgramMap}, Bytes{}, Bytes{ProgramMap}},
+    };
+    std::vector<LengthCase> cases;
+    for (const ToolRequest& r : requests) {
+        const std::string name = r.name;
+        const Bytes answer = replyFrame(r.request.command, r.payload);
+        const Bytes zeros(answer.size(), 0x00);
+        cases.push_back({name + ": zeros", r.request, r.buffer, Replies{zeros}, false, r.buffer,
+                         LinkError::ZeroBurst});
+        cases.push_back({name + ": zeros, then its answer", r.request, r.buffer,
+                         Replies{zeros, answer}, true, r.bufferAfter, LinkError::None});
+    }
+    return cases;
+}
+
+TEST(LinkAnswers, OnlyAReplyOfTheLengthTheRequestCallsForAndNotOfZerosAloneIsAnAnswer)
 {
     const Bytes untouched(25, 0xEE);
     const Bytes untouchedPair(2, 0xEE);
-    const LengthCase cases[] = {
+    std::vector<LengthCase> cases = {
         {"eight bytes to the settings read", SettingsRead, untouched,
-         replyFrame(ReadSettings, counting(5, 1)), false, untouched},
-        {"seven zero bytes to the settings read", SettingsRead, untouched, Bytes(7, 0x00), false,
-         untouched},
-        {"one zero byte to the version query", VersionQuery, untouchedPair, Bytes(1, 0x00), false,
-         untouchedPair},
-        {"seven zero bytes to the status read", StatusRead, untouchedPair, Bytes(7, 0x00), false,
-         untouchedPair},
-        {"the major number alone", VersionQuery, untouchedPair, replyFrame(ReadVersion, Bytes{2}),
-         false, untouchedPair},
+         Replies{replyFrame(ReadSettings, counting(5, 1))}, false, untouched,
+         LinkError::WrongLength},
+        {"seven zero bytes to the settings read", SettingsRead, untouched, Replies{Bytes(7, 0x00)},
+         false, untouched, LinkError::ZeroBurst},
+        {"one zero byte to the version query", VersionQuery, untouchedPair, Replies{Bytes{0x00}},
+         false, untouchedPair, LinkError::ZeroBurst},
+        {"one zero byte to the MAP learning", ProgramModeRequest, Bytes{ProgramMap},
+         Replies{Bytes{0x00}}, false, Bytes{ProgramMap}, LinkError::ZeroBurst},
+        {"seven zero bytes to the status read", StatusRead, untouchedPair, Replies{Bytes(7, 0x00)},
+         false, untouchedPair, LinkError::ZeroBurst},
+        {"the major number alone", VersionQuery, untouchedPair,
+         Replies{replyFrame(ReadVersion, Bytes{2})}, false, untouchedPair, LinkError::WrongLength},
         {"two live replies run together", LiveRead, Bytes(10, 0xEE),
-         joined(replyFrame(ReadRam, counting(10, 1)), replyFrame(ReadRam, counting(10, 1))), false,
-         Bytes(10, 0xEE)},
-        {"two zero bytes to a write", SettingsWrite, untouched, Bytes(2, 0x00), false, untouched},
+         Replies{
+             joined(replyFrame(ReadRam, counting(10, 1)), replyFrame(ReadRam, counting(10, 1)))},
+         false, Bytes(10, 0xEE), LinkError::WrongLength},
+        {"two zero bytes to a write", SettingsWrite, untouched, Replies{Bytes(2, 0x00)}, false,
+         untouched, LinkError::ZeroBurst},
         {"twenty-six setting bytes", SettingsRead, untouched,
-         replyFrame(ReadSettings, counting(26, 1)), false, untouched},
-        {"the settings block", SettingsRead, untouched, SettingsReply, true, Settings},
+         Replies{replyFrame(ReadSettings, counting(26, 1))}, false, untouched,
+         LinkError::WrongLength},
+        {"the settings block", SettingsRead, untouched, Replies{SettingsReply}, true, Settings,
+         LinkError::None},
         {"a version with a third byte", VersionQuery, untouchedPair,
-         replyFrame(ReadVersion, Bytes{2, 7, 9}), true, Bytes{2, 7}},
+         Replies{replyFrame(ReadVersion, Bytes{2, 7, 9})}, true, Bytes{2, 7}, LinkError::None},
         {"a write acknowledged with a live window", SettingsWrite, Settings,
-         replyFrame(WriteSettings, counting(10, 1)), true, Settings},
-        {"map learning acknowledged with a byte", StartMapLearning, Bytes{ProgramMap},
-         replyFrame(ProgramMode, Bytes{0x42}), true, Bytes{ProgramMap}},
+         Replies{replyFrame(WriteSettings, counting(10, 1))}, true, Settings, LinkError::None},
+        {"map learning acknowledged with a byte", ProgramModeRequest, Bytes{ProgramMap},
+         Replies{replyFrame(ProgramMode, Bytes{0x42})}, true, Bytes{ProgramMap}, LinkError::None},
     };
+    const std::vector<LengthCase> zeros = zeroBurstCases();
+    cases.insert(cases.end(), zeros.begin(), zeros.end());
     for (const LengthCase& c : cases) {
         SCOPED_TRACE(c.name);
-        PtyDevice device({PtyDevice::atOnce(c.reply)});
+        std::vector<Answer> script;
+        for (const Bytes& reply : c.replies)
+            script.push_back(PtyDevice::atOnce(reply));
+        PtyDevice device(script);
         FrameLink link{makeSystemSerialPort()};
         ASSERT_TRUE(link.openPort(device.portName()));
         Bytes buffer = c.buffer;
         EXPECT_EQ(link.exchangeFrame(c.request.command, c.request.address, c.request.count, buffer),
                   c.answered);
+        EXPECT_EQ(link.lastError(), c.error);
         EXPECT_EQ(buffer, c.bufferAfter);
-        // Anything but an answer is asked again, three times in all.
-        EXPECT_EQ(device.requests().size(), c.answered ? 1u : 3u);
+        // Anything but an answer is asked again, three times in all, and leaves a
+        // resynchronisation pending.
+        EXPECT_EQ(device.requests().size(), c.answered ? c.replies.size() : 3u);
+        EXPECT_EQ(link.resyncPending(), !c.answered);
     }
 }
 

@@ -83,8 +83,9 @@ TEST_F(LinkOverPty, OneCorruptReplyIsAskedForAgainAndAStandingFaultFailsAfterThr
 {
     connect();
     using Kind = sim::Fault::Kind;
-    for (const sim::Fault fault : {sim::Fault{Kind::BadCrc}, sim::Fault{Kind::Partial},
-                                   sim::Fault{Kind::Garbage}, sim::Fault{Kind::Split, 60ms}}) {
+    for (const sim::Fault fault :
+         {sim::Fault{Kind::BadCrc}, sim::Fault{Kind::Partial}, sim::Fault{Kind::Garbage},
+          sim::Fault{Kind::Split, 60ms}, sim::Fault{Kind::Zeros}}) {
         std::array<std::uint8_t, 25> block{};
         device.setFaultOnce(fault);
         EXPECT_TRUE(link.exchangeFrame(ReadSettings, 1, 25, block)) << int(fault.kind);

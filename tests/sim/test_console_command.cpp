@@ -35,8 +35,11 @@ TEST(ConsoleCommand, ParsesEachCommand)
         {"split\t25", ConsoleCommand{Action::SetFault, {Kind::Split, 25ms}, {}}},
         {"partial", ConsoleCommand{Action::SetFault, {Kind::Partial}, {}}},
         {"garbage", ConsoleCommand{Action::SetFault, {Kind::Garbage}, {}}},
+        {"zeros", ConsoleCommand{Action::SetFault, {Kind::Zeros}, {}}},
         {"once silent", ConsoleCommand{Action::SetFaultOnce, {Kind::Silent}, {}}},
         {"once slow 100", ConsoleCommand{Action::SetFaultOnce, {Kind::Slow, 100ms}, {}}},
+        {"once zeros", ConsoleCommand{Action::SetFaultOnce, {Kind::Zeros}, {}}},
+        {"othercar", ConsoleCommand{Action::ChangeModule, {}, {}}},
         {"hangup", ConsoleCommand{Action::HangUp, {}, {}}},
         {"back", ConsoleCommand{Action::ComeBack, {}, {}}},
         {"version 3.12", ConsoleCommand{Action::SetVersion, {}, {3, 12}}},
@@ -53,6 +56,9 @@ TEST(ConsoleCommand, ParsesEachCommand)
         {"slow 1 2", std::nullopt},
         {"once", std::nullopt},
         {"once hangup", std::nullopt},
+        {"zeros 5", std::nullopt},
+        {"othercar 2", std::nullopt},
+        {"once othercar", std::nullopt},
         {"quit now", std::nullopt},
         {"version", std::nullopt},
         {"version 3", std::nullopt},
@@ -66,9 +72,9 @@ TEST(ConsoleCommand, ParsesEachCommand)
 
 TEST(ConsoleCommand, DescriptionOfAFaultParsesBackToIt)
 {
-    for (const Fault& fault :
-         {Fault{}, Fault{Kind::Silent}, Fault{Kind::BadCrc}, Fault{Kind::Slow, 320ms},
-          Fault{Kind::Split, 0ms}, Fault{Kind::Partial}, Fault{Kind::Garbage}}) {
+    for (const Fault& fault : {Fault{}, Fault{Kind::Silent}, Fault{Kind::BadCrc},
+                               Fault{Kind::Slow, 320ms}, Fault{Kind::Split, 0ms},
+                               Fault{Kind::Partial}, Fault{Kind::Garbage}, Fault{Kind::Zeros}}) {
         const std::string text = sim::describe(fault);
         EXPECT_EQ(sim::parseConsoleCommand(text), (ConsoleCommand{Action::SetFault, fault, {}}))
             << text;

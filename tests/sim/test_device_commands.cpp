@@ -58,27 +58,53 @@ TEST_F(DeviceCommands, ReadSettingsReturnsCountBytesFromTheAddress)
             << "address " << w.address << " count " << int(w.count);
 }
 
-TEST_F(DeviceCommands, NewDeviceSettingsReadBackAsPlausibleFigures)
+struct Figures {
+    const char* name;
+    bool otherCar; // the cable went to another car before the read
+    std::uint8_t featureByte;
+    double limitPercent;
+    const char* idleRpm;
+    const char* coldStartMs;
+    double mixturePercent;
+    Bytes thermistors; // correction, heating and cold-start temperatures
+    double variationUs;
+    int lambdaMv;
+    int adjustmentS;
+};
+
+TEST_F(DeviceCommands, SettingsOfANewDeviceAndOfAnotherCarReadBackAsPlausibleFigures)
 {
-    const Bytes b = payloadOf(port->exchange(requestFrame(0x01, 1, Bytes(25, 0))));
-    ASSERT_EQ(b.size(), 25u);
+    const Figures cases[] = {
+        // Nothing learnt, switches off; 35, 35 and 20 degC.
+        {"a new device", false, 0x00, 50.0, "850", "1000", 37.5, {91, 91, 131}, 200.0, 450, 49},
+        // Both learnt, every switch on; 45, 55 and 30 degC.
+        {"another car", true, 0xF3, 40.625, "950", "1500", 20.3125, {69, 52, 104}, 1000.0, 490, 30},
+    };
     const auto format = [](const char* format, double value) {
         char text[32];
         std::snprintf(text, sizeof text, format, value);
         return std::string(text);
     };
-    EXPECT_EQ(b[0], 0x00) << "nothing learnt, switches off";
-    EXPECT_EQ(b[3] * 100.0 / 64, 50.0) << "correction limit %";
-    EXPECT_EQ(format("%.0f", 2.0 * (60'000'000 / ((b[5] * 256 + b[4]) * 3.2))), "850") << "idle";
-    EXPECT_EQ(format("%.0f", (b[13] * 256 + b[12]) * 0.82), "1000") << "cold-start ms";
-    EXPECT_EQ(b[14] * 100.0 / 64, 37.5) << "initial mixture %";
-    // Thermistor bytes that read back as 35, 35 and 20 degC.
-    EXPECT_EQ((Bytes{b[15], b[16], b[17]}), (Bytes{91, 91, 131}));
-    EXPECT_EQ((b[19] * 256 + b[18]) * 0.8, 200.0) << "minimum variation us";
-    EXPECT_EQ(b[22] * 5000 / 255, 450) << "lambda mV";
-    EXPECT_EQ(int(b[24] * 0.21), 49) << "adjustment s";
-    for (const int carried : {1, 6, 7, 8, 9, 10, 11, 23})
-        EXPECT_NE(b[carried], 0) << "carried-through byte " << carried;
+    for (const Figures& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherCar)
+            device.changeModule();
+        const Bytes b = payloadOf(port->exchange(requestFrame(0x01, 1, Bytes(25, 0))));
+        ASSERT_EQ(b.size(), 25u);
+        EXPECT_EQ(b[0], c.featureByte);
+        EXPECT_EQ(b[3] * 100.0 / 64, c.limitPercent) << "correction limit %";
+        EXPECT_EQ(format("%.0f", 2.0 * (60'000'000 / ((b[5] * 256 + b[4]) * 3.2))), c.idleRpm);
+        EXPECT_EQ(format("%.0f", (b[13] * 256 + b[12]) * 0.82), c.coldStartMs);
+        EXPECT_EQ(b[14] * 100.0 / 64, c.mixturePercent) << "initial mixture %";
+        EXPECT_LE(b[14], b[3]) << "the initial mixture within the correction limit";
+        EXPECT_LE(b[2], b[3]) << "the mixture correction within the correction limit";
+        EXPECT_EQ((Bytes{b[15], b[16], b[17]}), c.thermistors);
+        EXPECT_EQ((b[19] * 256 + b[18]) * 0.8, c.variationUs) << "minimum variation us";
+        EXPECT_EQ(b[22] * 5000 / 255, c.lambdaMv) << "lambda mV";
+        EXPECT_EQ(int(b[24] * 0.21), c.adjustmentS) << "adjustment s";
+        for (const int carried : {1, 6, 7, 8, 9, 10, 11, 23})
+            EXPECT_NE(b[carried], 0) << "carried-through byte " << carried;
+    }
 }
 
 struct Write {

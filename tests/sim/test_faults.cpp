@@ -106,6 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_FALSE(crcHolds(bytes)) << "the tool sees a bad reply";
                       EXPECT_TRUE(crcHolds(Bytes(bytes.end() - 28, bytes.end())))
                           << "the reply itself follows the noise";
+                  }},
+        FaultCase{"Zeros",
+                  {Kind::Zeros},
+                  [](const auto& bursts) {
+                      ASSERT_EQ(bursts.size(), 1u);
+                      EXPECT_EQ(bursts[0].bytes, Bytes(28, 0x00));
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -129,6 +135,38 @@ TEST_F(Faults, OneShotFaultGivesWayToTheStandingOne)
     EXPECT_TRUE(port->exchange(VersionRequest).empty());
     EXPECT_EQ(port->exchange(VersionRequest),
               Bytes(VersionReply.begin(), VersionReply.begin() + 2));
+}
+
+struct Unheard {
+    const char* name;
+    Bytes request;
+    std::size_t replyLength; // of the device's reply to it
+};
+
+TEST_F(Faults, ZerosAreAsLongAsEachReplyWhileTheDeviceHearsNothing)
+{
+    const Unheard requests[] = {
+        {"live read at 67", requestFrame(0x00, 67, Bytes(10, 0)), 13},
+        {"live read at 72", requestFrame(0x00, 72, Bytes(10, 0)), 13},
+        {"status read", requestFrame(0x00, 100, Bytes(2, 0)), 5},
+        {"settings read", SettingsRequest, 28},
+        {"version query", VersionRequest, 5},
+        {"settings write", requestFrame(0x04, 1, Bytes(25, 0x11)), 3},
+        {"mixture write", requestFrame(0x04, 3, {0x11}), 3},
+        {"reset", requestFrame(0x0D, 1, {0}), 3},
+        {"lambda/RPM learning", requestFrame(0x0D, 1, {1}), 3},
+        {"MAP learning", requestFrame(0x0D, 1, {2}), 3},
+    };
+    sim::SettingsBlock learnt = sim::FactorySettings;
+    learnt[0] = 0x03;
+    device.setSettings(learnt);
+    device.setFault({Kind::Zeros});
+    for (const Unheard& r : requests)
+        EXPECT_EQ(port->exchange(r.request), Bytes(r.replyLength, 0x00)) << r.name;
+    EXPECT_EQ(device.settings(), learnt) << "nothing written, nothing reset";
+    EXPECT_EQ(device.writesAccepted(), 0u);
+    EXPECT_EQ(device.ram()[100], 0) << "no procedure started";
+    EXPECT_EQ(device.receivedFrames().size(), std::size(requests)) << "the line carried them";
 }
 
 TEST_F(Faults, HangUpClosesTheLineAndComingBackOpensANewOne)

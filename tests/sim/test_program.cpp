@@ -1,3 +1,4 @@
+#include "OtherModule.h"
 #include "SimTestSupport.h"
 #include "SimulatorRegistry.h"
 
@@ -164,9 +165,17 @@ TEST_F(Program, CarriesOutCommandsFromItsInput)
     program.type("silent");
     EXPECT_EQ(program.nextLine(), "fault: silent");
     EXPECT_TRUE(port->exchange(VersionRequest).empty());
+    program.type("once zeros");
+    EXPECT_EQ(program.nextLine(), "next reply: zeros");
+    EXPECT_EQ(port->exchange(VersionRequest), Bytes(5, 0x00));
     program.type("ok");
     EXPECT_EQ(program.nextLine(), "fault: ok");
     EXPECT_EQ(port->exchange(VersionRequest), replyFrame(0x03, {2, 7}));
+
+    program.type("othercar");
+    EXPECT_EQ(program.nextLine(), "another module on the port: every setting changed");
+    EXPECT_EQ(port->exchange(requestFrame(0x01, 1, Bytes(25, 0))),
+              replyFrame(0x01, Bytes(sim::OtherCarSettings.begin(), sim::OtherCarSettings.end())));
 
     program.type("hangup");
     EXPECT_EQ(program.nextLine(), "hung up");

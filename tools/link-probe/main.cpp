@@ -23,6 +23,7 @@ const char* outcomeWord(LinkError error)
         return "no-reply";
     case LinkError::BadCrc:
     case LinkError::WrongLength:
+    case LinkError::ZeroBurst:
         return "refused";
     case LinkError::DeviceGone:
         return "gone";
