@@ -93,6 +93,22 @@ private Q_SLOTS:
         QVERIFY(main().gravar->isEnabled());
     }
 
+    // A reset moves the module's own bytes only: a block that differs in what the tool sets is
+    // another module, not what the reset left.
+    void aResetDoesNotVouchForAnotherModule()
+    {
+        readAndEdit();
+        device().setSettings(anotherCar(device().settings()));
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+
+        program(Reset);
+
+        QCOMPARE(boxes.seen.size(), 3); // the question, "Programação OK", then the refusal
+        QCOMPARE(describeBoxes(boxes.seen).last(), ModuleChanged);
+        QVERIFY(!main().gravar->isEnabled());
+        QCOMPARE(main().sync->color(), StatusLight::Color::Red);
+    }
+
     void moduleOwnBytesAreWrittenAsFoundJustBefore()
     {
         readAndEdit();

@@ -1,6 +1,7 @@
 // The lights of what the device has learnt: bits 0 and 1 of the feature byte.
 
 #include "MainWindow.h"
+#include "ModuleMessages.h"
 #include "StatusLight.h"
 #include "WindowForms.h"
 
@@ -23,15 +24,21 @@ void MainWindow::showLearnt(std::uint8_t featureByte)
 
 void MainWindow::refreshLearnt()
 {
-    // A reset or a learning may change more than the learnt bits: the block read anew is what
-    // the module holds, and a field that now differs from it is marked. The fields keep their
-    // texts. A failed read says nothing; the live readout that follows reports a lost link.
+    // A reset or a learning moves the module's own bytes, never those the tool sets: the block
+    // read anew is what the module holds when it agrees with what the window holds of it, and
+    // another module behind the port otherwise. The fields keep their texts. A failed read says
+    // nothing; the live readout that follows reports a lost link.
     SettingsBytes deviceNow{};
     if (!readSettings(deviceNow))
         return;
     showLearnt(deviceNow[settings::FeatureByte]);
     if (!settingsReadOnThisConnection_)
         return;
+    if (!held_.agreesWith(deviceNow)) {
+        distrustSettingsRead();
+        reportModuleChanged();
+        return;
+    }
     settingsBlock_ = deviceNow;
     held_.confirm(deviceNow);
     refreshEditedMarks();
