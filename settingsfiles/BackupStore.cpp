@@ -81,6 +81,6 @@ BackupStore::Outcome BackupStore::store(const SettingsFileContent& content, QCha
     const QString name = nameFor(content);
     if (const std::optional<QString> reason =
             saveSettingsFile(QDir(folder_).filePath(name), content, decimalPoint))
-        return {Kind::Failed, *reason};
+        return {Kind::Failed, QStringLiteral("%1: %2").arg(name, *reason)};
     return {Kind::Written, name};
 }

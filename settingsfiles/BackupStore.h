@@ -22,7 +22,9 @@ public:
     struct Outcome {
         enum class Kind { Written, SameAsNewest, Failed };
         Kind kind;
-        QString detail; // the file written, the newest backup, or why none could be written
+        // The file written, the newest backup, or why none could be written (naming the file
+        // when it was the writing that failed).
+        QString detail;
     };
 
     // Stores content unless its settings and firmware equal those of the newest backup; the

@@ -13,6 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#ifndef Q_OS_WIN
+#include "FileSizeLimit.h"
+
+#include <cerrno>
+#include <cstring>
+#endif
+
 namespace {
 
 using Kind = BackupStore::Outcome::Kind;
@@ -136,6 +143,25 @@ TEST_F(Backups, OtherFilesInTheFolderAreNoBackups)
     }
     EXPECT_EQ(store_.store(sampleContent(), u'.').kind, Kind::Written);
 }
+
+#ifndef Q_OS_WIN
+TEST_F(Backups, ABackupCutShortIsAFailureAndLeavesNoFile)
+{
+    BackupStore::Outcome outcome;
+    {
+        const FileSizeLimit full(100);
+        outcome = store_.store(sampleContent(), u'.');
+    }
+    EXPECT_EQ(outcome.kind, Kind::Failed);
+    // The backup it could not write and the system's reason.
+    EXPECT_EQ(outcome.detail, QStringLiteral("2026-12-16_10-22-01_v2.7.zelvo: %1")
+                                  .arg(QString::fromLocal8Bit(std::strerror(EFBIG))));
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // Nothing of it is taken for the newest backup.
+    EXPECT_EQ(store_.store(sampleContent(), u'.').kind, Kind::Written);
+}
+#endif
 
 TEST_F(Backups, AFolderThatCannotBeMadeIsAFailure)
 {

@@ -15,6 +15,10 @@
 #include <vector>
 
 #ifndef Q_OS_WIN
+#include "FileSizeLimit.h"
+
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #endif
 
@@ -64,6 +68,30 @@ TEST_F(SettingsFileOnDisk, AFailedSaveTellsWhy)
     EXPECT_TRUE(message.contains(*reason)) << message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path("sem-pasta")));
 }
+
+#ifndef Q_OS_WIN
+TEST_F(SettingsFileOnDisk, AFullDiskLeavesTheOldFileWholeAndSaysWhy)
+{
+    const QString file = path("carro.zelvo");
+    const QByteArray old = "the file saved before, which must survive";
+    // Nothing written at all, and a file cut short after its first bytes.
+    for (const rlim_t room : {rlim_t{0}, rlim_t{100}}) {
+        writeRaw(file, old);
+        std::optional<QString> reason;
+        {
+            const FileSizeLimit full(room);
+            reason = saveSettingsFile(file, sampleContent(), u',');
+        }
+        ASSERT_TRUE(reason.has_value()) << room;
+        EXPECT_EQ(*reason, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QFile kept(file);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), old) << room;
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"carro.zelvo"});
+    }
+}
+#endif
 
 TEST_F(SettingsFileOnDisk, RefusedWithoutBlockingOrOpeningWhatIsNoFile)
 {

@@ -1,6 +1,7 @@
 // The value log against the simulator: its rows against the device's RAM, each row on disk as
 // soon as it is read, stop and restart from the menu, and a disk that refuses to take it.
 
+#include "FileSizeLimit.h"
 #include "ModalScript.h"
 #include "ReadOnlyFolder.h"
 #include "WindowsTest.h"
@@ -14,10 +15,7 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <csignal>
 
 using namespace std::chrono_literals;
 
@@ -51,26 +49,6 @@ RamWindow ramWindow(const sim::Ram& ram, std::uint16_t address)
              at67 ? readEngineSpeed(bytes, 1) : QString(),
              at67 ? readInjectionTime(bytes) : QString()}};
 }
-
-// Lets the file grow to limit bytes: a write past it fails as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
-        const rlimit reduced{limit, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &reduced);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, SIG_DFL);
-    }
-
-private:
-    rlimit saved_{};
-};
 
 } // namespace
 
