@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +56,13 @@ std::pair<int, QByteArray> createBeside(const QString& target)
     return {-1, {}};
 }
 
+// Whether something else than a regular file has taken name since it was checked.
+bool takenByAnother(const QByteArray& name)
+{
+    struct stat status {};
+    return ::lstat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
 // Makes the rename itself last; a file system that cannot sync a folder loses nothing by it.
 void syncFolder(const QString& target)
 {
@@ -69,27 +78,32 @@ void syncFolder(const QString& target)
 
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    const QByteArray target = QFile::encodeName(path);
+    // Through links to the file they lead to, which is replaced while they stay.
+    const WriteTarget checked = writeTarget(path);
+    if (!checked.refusal.isEmpty())
+        return checked.refusal;
+    const QByteArray target = QFile::encodeName(checked.path);
     struct stat old {};
     const bool replacing = ::stat(target.constData(), &old) == 0;
 
-    const auto [fd, temporary] = createBeside(path);
+    const auto [fd, temporary] = createBeside(checked.path);
     if (fd < 0)
         return systemReason(errno);
     // The old file's permissions carry over; a file system without them (FAT) keeps its own.
     if (replacing)
         ::fchmod(fd, old.st_mode & 07777);
-    int error = 0;
+    std::optional<QString> failure;
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0)
-        error = errno;
-    if (error != 0) {
+        failure = systemReason(errno);
+    if (::close(fd) != 0 && !failure)
+        failure = systemReason(errno);
+    if (!failure && takenByAnother(target))
+        failure = notRegularTarget();
+    if (!failure && ::rename(temporary.constData(), target.constData()) != 0)
+        failure = systemReason(errno);
+    if (failure)
         ::unlink(temporary.constData());
-        return systemReason(error);
-    }
-    syncFolder(path);
-    return std::nullopt;
+    else
+        syncFolder(checked.path);
+    return failure;
 }

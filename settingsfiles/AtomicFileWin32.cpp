@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "RegularFile.h"
+
 #include <QDir>
 #include <QRandomGenerator>
 #include <QtGlobal>
@@ -53,21 +55,23 @@ std::pair<HANDLE, std::wstring> createBeside(const std::wstring& target)
 
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    const std::wstring target = QDir::toNativeSeparators(path).toStdWString();
+    // Through links to the file they lead to, which is replaced while they stay.
+    const WriteTarget checked = writeTarget(path);
+    if (!checked.refusal.isEmpty())
+        return checked.refusal;
+    const std::wstring target = QDir::toNativeSeparators(checked.path).toStdWString();
     const auto [file, temporary] = createBeside(target);
     if (file == INVALID_HANDLE_VALUE)
         return systemReason(GetLastError());
-    DWORD error = ERROR_SUCCESS;
+    std::optional<QString> failure;
     if (!writeAll(file, bytes) || !FlushFileBuffers(file))
-        error = GetLastError();
-    if (!CloseHandle(file) && error == ERROR_SUCCESS)
-        error = GetLastError();
-    if (error == ERROR_SUCCESS && !MoveFileExW(temporary.c_str(), target.c_str(),
-                                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        error = GetLastError();
-    if (error != ERROR_SUCCESS) {
+        failure = systemReason(GetLastError());
+    if (!CloseHandle(file) && !failure)
+        failure = systemReason(GetLastError());
+    if (!failure && !MoveFileExW(temporary.c_str(), target.c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        failure = systemReason(GetLastError());
+    if (failure)
         DeleteFileW(temporary.c_str());
-        return systemReason(error);
-    }
-    return std::nullopt;
+    return failure;
 }

@@ -56,8 +56,14 @@ QString BackupStore::nameFor(const SettingsFileContent& content) const
 {
     const QString stem = content.savedAt.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss_")) +
                          firmwarePart(content.firmware);
+    // A name is taken by anything there, a link that leads nowhere included: a backup is never
+    // written through one.
+    const auto taken = [this](const QString& name) {
+        const QFileInfo entry(QDir(folder_).filePath(name));
+        return entry.exists() || entry.isSymLink();
+    };
     QString name = stem + QStringLiteral(".zelvo");
-    for (int counter = 2; QFileInfo::exists(QDir(folder_).filePath(name)); ++counter)
+    for (int counter = 2; taken(name); ++counter)
         name = stem + QStringLiteral("_%1.zelvo").arg(counter);
     return name;
 }

@@ -161,6 +161,20 @@ TEST_F(Backups, ABackupCutShortIsAFailureAndLeavesNoFile)
     // Nothing of it is taken for the newest backup.
     EXPECT_EQ(store_.store(sampleContent(), u'.').kind, Kind::Written);
 }
+
+TEST_F(Backups, NeverWrittenThroughALinkInTheFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const QString elsewhere = scratch_.filePath("elsewhere.zelvo");
+    const QString link = QDir(folder()).filePath("2026-12-16_10-22-01_v2.7.zelvo");
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+
+    const BackupStore::Outcome outcome = store_.store(sampleContent(), u'.');
+    EXPECT_EQ(outcome.kind, Kind::Written);
+    EXPECT_EQ(outcome.detail, "2026-12-16_10-22-01_v2.7_2.zelvo");
+    EXPECT_FALSE(QFileInfo::exists(elsewhere));
+    EXPECT_EQ(QFile::symLinkTarget(link), elsewhere);
+}
 #endif
 
 TEST_F(Backups, AFolderThatCannotBeMadeIsAFailure)
