@@ -254,6 +254,11 @@ private Q_SLOTS:
             << "Correção Máx.: " + decimal("62.5") + " % está fora da faixa de 10 a 50 %.";
         QTest::newRow("larger than 64 KiB") << QByteArray(64 * 1024 + 1, ' ') << "f <b>grande.zelvo"
                                             << "mais de 64 KiB";
+        QTest::newRow("a key twice")
+            << withSettings(hex +
+                            R"(, "settings": "0F5A102856AC0C22384E647AC404185B5B83FA0000061703EE")")
+            << "g.zelvo"
+            << "tem a chave \"settings\" repetida.";
         QTest::newRow("a FIFO") << QByteArray() << "fifo.zelvo"
                                 << "não é um arquivo comum";
         QTest::newRow("a folder") << QByteArray() << "pasta.zelvo"
