@@ -3,19 +3,25 @@
 // fields are repainted; Gravar from the press of Yes until the read-back is repainted. Boxes
 // are answered from their own first event-loop turn (BoxAnswerer), so no user's time is in
 // the figures; the time Qt takes to show and close the "Programação OK" box inside Gravar is
-// the tool's own and is counted. Ends with one line per figure.
+// the tool's own and is counted. Then Ler with 50,000 files in the backup folder against Ler
+// with 5: every Ler compares its read with the newest backup. The backups go to a data folder
+// of the run's own. Ends with one line per figure.
 
 #include "BoxAnswerer.h"
 #include "ConnectedWindows.h"
 #include "Figures.h"
 #include "LinkTiming.h"
 
+#include "BackupStore.h"
 #include "DeviceCommands.h"
 #include "MainWindow.h"
 #include "WindowForms.h"
 #include "ZelvoApplication.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <chrono>
@@ -68,6 +74,44 @@ double timeGravar(MainWindow& main, const BoxAnswerer& boxes)
     return secondsBetween(answers[boxesBefore].pressedAt, shown);
 }
 
+// Fills the backup folder up to count backups with older copies of its newest one.
+void fillBackups(int count)
+{
+    const QDir folder(BackupStore::defaultFolder());
+    const QStringList present = BackupStore(folder.path()).backups();
+    QFile newest(folder.filePath(present.isEmpty() ? QString() : present.back()));
+    if (!newest.open(QIODevice::ReadOnly))
+        throw std::runtime_error("no backup after Ler");
+    const QByteArray bytes = newest.readAll();
+    for (auto i = present.size(); i < count; ++i) {
+        QFile older(folder.filePath(QStringLiteral("2020-01-01_00-00-00_v2.7_%1.zelvo").arg(i)));
+        if (!older.open(QIODevice::WriteOnly) || older.write(bytes) != bytes.size())
+            throw std::runtime_error("cannot fill the backup folder");
+    }
+}
+
+// Ler with 5 backups, then with 50,000. The first Ler after the folder changed is left out of
+// the medians: it may list the folder, which a Ler must do only once.
+void lerWithManyBackups(MainWindow& main, const BoxAnswerer& boxes, int rounds)
+{
+    const auto medianLer = [&] {
+        std::vector<double> samples;
+        for (int i = 0; i < rounds; ++i)
+            samples.push_back(timeLer(main, boxes));
+        return median(samples);
+    };
+    fillBackups(5);
+    timeLer(main, boxes);
+    const double few = medianLer();
+    fillBackups(50000);
+    const double first = timeLer(main, boxes);
+    const double many = medianLer();
+    printFigure({"ler_50000_backups_over_5", many / few, "x", "<= 1.10"});
+    printFigure({"ler_with_5_backups", few * 1e3, "ms", "-"});
+    printFigure({"ler_with_50000_backups", many * 1e3, "ms", "-"});
+    printFigure({"ler_first_after_50000_backups", first * 1e3, "ms", "-"});
+}
+
 void run(int rounds)
 {
     ConnectedWindows windows;
@@ -95,12 +139,17 @@ void run(int rounds)
     printFigure({"ler_end_to_end", median(ler) * 1e3, "ms", "-"});
     printFigure({"gravar_over_floor", median(gravar) / gravarFloor, "x", "<= 1.10"});
     printFigure({"gravar_end_to_end", median(gravar) * 1e3, "ms", "-"});
+
+    lerWithManyBackups(windows.mainWindow(), boxes, rounds);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Never the user's own backup folder, which the run fills with 50,000 files.
+    const QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     shell::ZelvoApplication app(argc, argv);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 25;
     try {

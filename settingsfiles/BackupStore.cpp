@@ -3,11 +3,15 @@
 #include "SettingsFileIo.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -15,11 +19,16 @@ namespace {
 const QRegularExpression
     BackupName(QStringLiteral(R"(^(\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d)_[^_]+(?:_(\d{1,9}))?\.zelvo$)"));
 
-// The order of the reads: by time, then by the counter of the same second.
-std::tuple<QString, int> readOrder(const QString& name)
+// A backup's place in the order of the reads: by time, then by the counter of the same second.
+using ReadOrder = std::tuple<QString, int>;
+
+// The place of the backup name, nullopt for a file that is no backup.
+std::optional<ReadOrder> readOrder(const QString& name)
 {
     const QRegularExpressionMatch match = BackupName.match(name);
-    return {match.captured(1), match.captured(2).toInt()};
+    if (!match.hasMatch())
+        return std::nullopt;
+    return std::tuple{match.captured(1), match.captured(2).toInt()};
 }
 
 // Letters, digits and points only: a version text from a device is no path.
@@ -35,6 +44,22 @@ QString firmwarePart(const std::optional<QString>& firmware)
     return u'v' + safe.left(16);
 }
 
+// The backups in folder, each with its place in the order of the reads, in the folder's order.
+// Each name is matched once: sorting 50,000 names by matching them in every comparison took a
+// second.
+std::vector<std::pair<ReadOrder, QString>> listed(const QString& folder)
+{
+    std::vector<std::pair<ReadOrder, QString>> found;
+    for (QDirIterator entries(folder, {QStringLiteral("*.zelvo")}, QDir::Files);
+         entries.hasNext();) {
+        entries.next();
+        const QString name = entries.fileName();
+        if (const std::optional<ReadOrder> order = readOrder(name))
+            found.emplace_back(*order, name);
+    }
+    return found;
+}
+
 } // namespace
 
 QString BackupStore::defaultFolder()
@@ -45,19 +70,60 @@ QString BackupStore::defaultFolder()
 
 QStringList BackupStore::backups() const
 {
-    QStringList names = QDir(folder_).entryList({QStringLiteral("*.zelvo")}, QDir::Files);
-    names.removeIf([](const QString& name) { return !BackupName.match(name).hasMatch(); });
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return readOrder(a) < readOrder(b); });
+    auto found = listed(folder_);
+    std::sort(found.begin(), found.end());
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(found.size()));
+    for (const auto& backup : found)
+        names.append(backup.second);
     return names;
+}
+
+QDateTime BackupStore::folderChanged() const
+{
+    return QFileInfo(folder_).lastModified();
+}
+
+std::optional<QString> BackupStore::sameAsNewest(const SettingsFileContent& content)
+{
+    const auto heldIn = [this](const QString& name) -> std::optional<SettingsFileContent> {
+        if (name.isEmpty())
+            return std::nullopt;
+        SettingsFileReading reading = loadSettingsFile(QDir(folder_).filePath(name));
+        if (auto* held = std::get_if<SettingsFileContent>(&reading))
+            return std::move(*held);
+        return std::nullopt;
+    };
+    const QDateTime changed = folderChanged();
+    std::optional<SettingsFileContent> newest;
+    if (newest_ && newest_->folderChanged == changed)
+        newest = heldIn(newest_->name);
+    if (!newest) {
+        // Not known yet, the folder changed, or the newest was deleted or spoilt since (file
+        // times move in steps of a few milliseconds, so a change may leave the folder's as it
+        // was): the whole folder is looked at.
+        const auto found = listed(folder_);
+        const auto last = std::max_element(found.begin(), found.end());
+        newest_ = Newest{last == found.end() ? QString() : last->second, changed};
+        newest = heldIn(newest_->name);
+    }
+    if (newest && newest->settings == content.settings && newest->firmware == content.firmware)
+        return newest_->name;
+    return std::nullopt;
 }
 
 QString BackupStore::nameFor(const SettingsFileContent& content) const
 {
     const QString stem = content.savedAt.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss_")) +
                          firmwarePart(content.firmware);
+    // A name is taken by anything there, a link that leads nowhere included: a backup is never
+    // written through one.
+    const auto taken = [this](const QString& name) {
+        const QFileInfo entry(QDir(folder_).filePath(name));
+        return entry.exists() || entry.isSymLink();
+    };
     QString name = stem + QStringLiteral(".zelvo");
-    for (int counter = 2; QFileInfo::exists(QDir(folder_).filePath(name)); ++counter)
+    for (int counter = 2; taken(name); ++counter)
         name = stem + QStringLiteral("_%1.zelvo").arg(counter);
     return name;
 }
@@ -69,18 +135,13 @@ BackupStore::Outcome BackupStore::store(const SettingsFileContent& content, QCha
         return {Kind::Failed, QStringLiteral("não foi possível criar a pasta \"%1\"")
                                   .arg(QDir::toNativeSeparators(folder_))};
 
-    const QStringList existing = backups();
-    if (!existing.isEmpty()) {
-        const QString newest = existing.back();
-        const SettingsFileReading reading = loadSettingsFile(QDir(folder_).filePath(newest));
-        const auto* last = std::get_if<SettingsFileContent>(&reading);
-        if (last && last->settings == content.settings && last->firmware == content.firmware)
-            return {Kind::SameAsNewest, newest};
-    }
+    if (const std::optional<QString> newest = sameAsNewest(content))
+        return {Kind::SameAsNewest, *newest};
 
     const QString name = nameFor(content);
     if (const std::optional<QString> reason =
             saveSettingsFile(QDir(folder_).filePath(name), content, decimalPoint))
-        return {Kind::Failed, *reason};
+        return {Kind::Failed, QStringLiteral("%1: %2").arg(name, *reason)};
+    newest_ = Newest{name, folderChanged()};
     return {Kind::Written, name};
 }

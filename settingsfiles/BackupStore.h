@@ -3,14 +3,18 @@
 #include "SettingsFile.h"
 
 #include <QChar>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 
 // The automatic backups: a settings file for every settings read, in one folder, named by the
 // time of the read and the firmware ("2026-12-16_10-22-01_v2.7.zelvo"), never by the port,
-// whose name may hold "/". A read identical to the newest backup adds none.
+// whose name may hold "/". A read identical to the newest backup adds none. The folder may hold
+// tens of thousands of backups: it is listed once, and again only when it has changed since or
+// the backup known as the newest no longer reads.
 class BackupStore {
 public:
     // The user's data folder's "backups".
@@ -22,11 +26,14 @@ public:
     struct Outcome {
         enum class Kind { Written, SameAsNewest, Failed };
         Kind kind;
-        QString detail; // the file written, the newest backup, or why none could be written
+        // The file written, the newest backup, or why none could be written (naming the file
+        // when it was the writing that failed).
+        QString detail;
     };
 
     // Stores content unless its settings and firmware equal those of the newest backup; the
-    // file's "fields" are written with decimalPoint.
+    // file's "fields" are written with decimalPoint. Whatever the number of backups, a read
+    // like the last one costs a look at the folder's time of change and a read of one file.
     Outcome store(const SettingsFileContent& content, QChar decimalPoint);
 
     // The backups, oldest first, as file names within the folder.
@@ -34,6 +41,16 @@ public:
 
 private:
     QString nameFor(const SettingsFileContent& content) const;
+    // The newest backup's name when it holds content's settings and firmware.
+    std::optional<QString> sameAsNewest(const SettingsFileContent& content);
+    QDateTime folderChanged() const;
 
+    // The newest backup as last listed or written (empty when there was none), and the folder's
+    // time of change then.
+    struct Newest {
+        QString name;
+        QDateTime folderChanged;
+    };
+    std::optional<Newest> newest_;
     QString folder_;
 };

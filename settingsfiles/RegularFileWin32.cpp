@@ -45,3 +45,35 @@ std::variant<std::unique_ptr<QFile>, SettingsFileProblem> openRegularFile(const 
         return notRegularFile();
     return file;
 }
+
+WriteTarget writeTarget(const QString& path)
+{
+    if (namesADevice(path))
+        return {{}, notRegularTarget()};
+    const QFileInfo info(path);
+    if (info.isSymbolicLink()) {
+        const QString target = info.canonicalFilePath(); // empty when it leads to nothing
+        if (target.isEmpty())
+            return {{}, linkToNothing()};
+        if (namesADevice(target) || !QFileInfo(target).isFile())
+            return {{}, linkToNoRegularFile(target)};
+        return {target, {}};
+    }
+    if (info.exists() && !info.isFile())
+        return {{}, notRegularTarget()};
+    return {path, {}};
+}
+
+std::variant<std::unique_ptr<QFile>, QString> openRegularFileForWriting(const QString& path)
+{
+    const WriteTarget target = writeTarget(path);
+    if (!target.refusal.isEmpty())
+        return target.refusal;
+    auto file = std::make_unique<QFile>(target.path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return file->errorString();
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file->handle()));
+    if (GetFileType(handle) != FILE_TYPE_DISK)
+        return notRegularTarget();
+    return file;
+}

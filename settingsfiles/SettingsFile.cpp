@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include "JsonDuplicateKeys.h"
 #include "RefusedValues.h"
 
 #include "NumberText.h"
@@ -97,6 +98,14 @@ SettingsFileReading parseSettingsFile(const QByteArray& bytes)
                                    QStringLiteral("não é um arquivo JSON válido (erro na "
                                                   "posição %1).")
                                        .arg(error.offset)};
+    // Which of the values would hold is up to the parser; the file is refused instead.
+    if (const std::optional<DuplicateKey> duplicate = firstDuplicateKey(text))
+        return SettingsFileProblem{
+            Kind::DuplicateKey,
+            duplicate->within.isEmpty()
+                ? QStringLiteral("tem a chave \"%1\" repetida.").arg(duplicate->key)
+                : QStringLiteral("tem a chave \"%1\" repetida em \"%2\".")
+                      .arg(duplicate->key, duplicate->within)};
     const QJsonObject file = document.object();
     if (!document.isObject() || file.value(QStringLiteral("format")).toString() != FormatName)
         return SettingsFileProblem{

@@ -32,6 +32,7 @@ struct SettingsFileProblem {
         NotRegularFile,
         TooLarge,
         NotJson,
+        DuplicateKey,
         OtherFormat,
         NewerFormat,
         BadSettings,
@@ -48,9 +49,9 @@ using SettingsFileReading = std::variant<SettingsFileContent, SettingsFileProble
 QByteArray writeSettingsFile(const SettingsFileContent& content, QChar decimalPoint);
 
 // The content of a file's bytes, or why they are no settings file: larger than
-// SettingsFileSizeLimit, not JSON, another format, a newer format version, settings that are
-// not 50 hex digits. "fields" is not read; neither are the values checked, so that a backup of
-// whatever a device held can be read.
+// SettingsFileSizeLimit, not JSON, a key twice in one object (at any depth), another format, a
+// newer format version, settings that are not 50 hex digits. "fields" is not read; neither are the
+// values checked, so that a backup of whatever a device held can be read.
 SettingsFileReading parseSettingsFile(const QByteArray& bytes);
 
 // The reading, or, when its settings hold values that the window's fields would refuse, a

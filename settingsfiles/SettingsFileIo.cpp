@@ -1,9 +1,9 @@
 #include "SettingsFileIo.h"
 
+#include "AtomicFile.h"
 #include "RegularFile.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 SettingsFileReading loadSettingsFile(const QString& path)
 {
@@ -20,11 +20,7 @@ SettingsFileReading loadSettingsFile(const QString& path)
 std::optional<QString> saveSettingsFile(const QString& path, const SettingsFileContent& content,
                                         QChar decimalPoint)
 {
-    QSaveFile file(path);
-    const QByteArray text = writeSettingsFile(content, decimalPoint);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return writeFileAtomically(path, writeSettingsFile(content, decimalPoint));
 }
 
 QString openFailureMessage(const QString& path, const SettingsFileProblem& problem)

@@ -14,8 +14,9 @@
 // device is not opened; at most SettingsFileSizeLimit bytes are read.
 SettingsFileReading loadSettingsFile(const QString& path);
 
-// Writes the file atomically: the old file, if any, stays whole until the new one is complete
-// on disk. The reason when it could not be written, nullopt on success.
+// Writes the file atomically (writeFileAtomically): the old file, if any, stays whole until the
+// new one is complete on disk. The system's reason when it could not be written, nullopt on
+// success.
 std::optional<QString> saveSettingsFile(const QString& path, const SettingsFileContent& content,
                                         QChar decimalPoint);
 

@@ -13,6 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#ifndef Q_OS_WIN
+#include "FileSizeLimit.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 using Kind = BackupStore::Outcome::Kind;
@@ -80,6 +89,53 @@ TEST_F(Backups, OnlyWhatDiffersFromTheNewest)
     EXPECT_EQ(store_.backups().size(), 5);
 }
 
+// The store knows its newest backup between reads; what happens to the folder meanwhile counts.
+TEST_F(Backups, TheNewestDeletedOrChangedByHandIsNotComparedWith)
+{
+    SettingsBytes edited = acceptedSettings();
+    edited[settings::CorrectionLimit] = 20;
+    ASSERT_EQ(store_.store(readAt(0), u'.').kind, Kind::Written);
+    const BackupStore::Outcome second = store_.store(readAt(1, edited), u'.');
+    ASSERT_EQ(second.kind, Kind::Written);
+    ASSERT_TRUE(QFile::remove(QDir(folder()).filePath(second.detail)));
+
+    // The first is the newest again: its settings add none, the edited ones are stored anew.
+    const BackupStore::Outcome same = store_.store(readAt(2), u'.');
+    EXPECT_EQ(same.kind, Kind::SameAsNewest);
+    EXPECT_EQ(same.detail, "2026-12-16_10-22-01_v2.7.zelvo");
+    const BackupStore::Outcome again = store_.store(readAt(3, edited), u'.');
+    EXPECT_EQ(again.kind, Kind::Written);
+    EXPECT_EQ(again.detail, "2026-12-16_10-25-01_v2.7.zelvo");
+
+    // The newest overwritten with other settings: the same read is stored again.
+    SettingsFileContent other = readAt(3);
+    ASSERT_EQ(saveSettingsFile(QDir(folder()).filePath(again.detail), other, u'.'), std::nullopt);
+    EXPECT_EQ(store_.store(readAt(4, edited), u'.').kind, Kind::Written);
+
+    // A store made anew, as at the next start, finds the newest in the folder.
+    BackupStore restarted(folder());
+    EXPECT_EQ(restarted.store(readAt(5, edited), u'.').kind, Kind::SameAsNewest);
+}
+
+#ifndef Q_OS_WIN
+TEST_F(Backups, ABackupAnotherStoreWroteMeanwhileIsTheNewest)
+{
+    SettingsBytes edited = acceptedSettings();
+    edited[settings::CorrectionLimit] = 20;
+    ASSERT_EQ(store_.store(readAt(0), u'.').kind, Kind::Written);
+    BackupStore another(folder()); // the tool started twice
+    ASSERT_EQ(another.store(readAt(1, edited), u'.').kind, Kind::Written);
+    // File times move in steps of a few milliseconds; between two reads a person makes, the
+    // folder's time has moved on.
+    const timespec times[2] = {{0, UTIME_OMIT}, {946684800, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder()).constData(), times, 0), 0);
+
+    const BackupStore::Outcome outcome = store_.store(readAt(2, edited), u'.');
+    EXPECT_EQ(outcome.kind, Kind::SameAsNewest);
+    EXPECT_EQ(outcome.detail, "2026-12-16_10-23-01_v2.7.zelvo");
+}
+#endif
+
 TEST_F(Backups, ValuesTheFieldsWouldRefuseAreKeptAndCompared)
 {
     const SettingsFileContent zeroed = readAt(0, SettingsBytes{});
@@ -136,6 +192,39 @@ TEST_F(Backups, OtherFilesInTheFolderAreNoBackups)
     }
     EXPECT_EQ(store_.store(sampleContent(), u'.').kind, Kind::Written);
 }
+
+#ifndef Q_OS_WIN
+TEST_F(Backups, ABackupCutShortIsAFailureAndLeavesNoFile)
+{
+    BackupStore::Outcome outcome;
+    {
+        const FileSizeLimit full(100);
+        outcome = store_.store(sampleContent(), u'.');
+    }
+    EXPECT_EQ(outcome.kind, Kind::Failed);
+    // The backup it could not write and the system's reason.
+    EXPECT_EQ(outcome.detail, QStringLiteral("2026-12-16_10-22-01_v2.7.zelvo: %1")
+                                  .arg(QString::fromLocal8Bit(std::strerror(EFBIG))));
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // Nothing of it is taken for the newest backup.
+    EXPECT_EQ(store_.store(sampleContent(), u'.').kind, Kind::Written);
+}
+
+TEST_F(Backups, NeverWrittenThroughALinkInTheFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const QString elsewhere = scratch_.filePath("elsewhere.zelvo");
+    const QString link = QDir(folder()).filePath("2026-12-16_10-22-01_v2.7.zelvo");
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+
+    const BackupStore::Outcome outcome = store_.store(sampleContent(), u'.');
+    EXPECT_EQ(outcome.kind, Kind::Written);
+    EXPECT_EQ(outcome.detail, "2026-12-16_10-22-01_v2.7_2.zelvo");
+    EXPECT_FALSE(QFileInfo::exists(elsewhere));
+    EXPECT_EQ(QFile::symLinkTarget(link), elsewhere);
+}
+#endif
 
 TEST_F(Backups, AFolderThatCannotBeMadeIsAFailure)
 {

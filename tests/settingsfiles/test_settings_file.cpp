@@ -105,6 +105,14 @@ TEST(SettingsFileText, AcceptsWhatOtherWritersMayDo)
         {"a byte order mark", "\xEF\xBB\xBF" + fileWith(SampleHex)},
         {"no savedAt, firmware, port or fields", fileWith(SampleHex)},
         {"keys it does not know", QByteArray(R"({"note": [1, 2], )") + fileWith(SampleHex).mid(1)},
+        // Only a key twice in one object is a duplicate.
+        {"one key in several objects",
+         QByteArray(R"({"a": {"format": 1, "b": [{"format": 2}, {"format": 3}]}, )") +
+             fileWith(SampleHex).mid(1)},
+        {"a key as a value",
+         QByteArray(R"({"x": "settings", "y": ["format"], )") + fileWith(SampleHex).mid(1)},
+        {"keys that differ in case or by an escaped quote",
+         QByteArray(R"({"Settings": 1, "settings\"": 2, )") + fileWith(SampleHex).mid(1)},
     };
     for (const auto& c : cases) {
         const SettingsFileReading reading = parseSettingsFile(c.bytes);
@@ -168,7 +176,20 @@ INSTANTIATE_TEST_SUITE_P(
                 fileWith("\"0F5A102056AC0C22384E647AC404185B5B83FA00000617 3EE\""),
                 Kind::BadSettings, "50 dígitos"},
         BadFile{"one byte past 64 KiB", paddedTo(SettingsFileSizeLimit + 1), Kind::TooLarge,
-                "64 KiB"}),
+                "64 KiB"},
+        BadFile{"settings twice", fileWith(SampleHex).chopped(1) + R"(, "settings": "00"})",
+                Kind::DuplicateKey, "tem a chave \"settings\" repetida."},
+        BadFile{"format twice, once escaped",
+                QByteArray(R"({"\u0066ormat": "x", )") + fileWith(SampleHex).mid(1),
+                Kind::DuplicateKey, "tem a chave \"format\" repetida."},
+        BadFile{"a field twice",
+                fileWith(SampleHex).chopped(1) +
+                    R"(, "fields": {"RPM Lenta": "850 RPM", "RPM Lenta": "900 RPM"}})",
+                Kind::DuplicateKey, "tem a chave \"RPM Lenta\" repetida em \"fields\"."},
+        BadFile{"twice in an object in a list",
+                QByteArray(R"({"notas": [{"a": 1}, {"b": 1, "b": 2}], )") +
+                    fileWith(SampleHex).mid(1),
+                Kind::DuplicateKey, "tem a chave \"b\" repetida em \"notas\"."}),
     [](const testing::TestParamInfo<BadFile>& info) {
         std::string name = info.param.what;
         for (char& c : name)

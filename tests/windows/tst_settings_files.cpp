@@ -2,6 +2,7 @@
 // window against the simulator; a second simulator plays another car.
 
 #include "DeviceFrames.h"
+#include "FileSizeLimit.h"
 #include "ModalScript.h"
 #include "WindowsTest.h"
 
@@ -21,6 +22,9 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -250,6 +254,11 @@ private Q_SLOTS:
             << "Correção Máx.: " + decimal("62.5") + " % está fora da faixa de 10 a 50 %.";
         QTest::newRow("larger than 64 KiB") << QByteArray(64 * 1024 + 1, ' ') << "f <b>grande.zelvo"
                                             << "mais de 64 KiB";
+        QTest::newRow("a key twice")
+            << withSettings(hex +
+                            R"(, "settings": "0F5A102856AC0C22384E647AC404185B5B83FA0000061703EE")")
+            << "g.zelvo"
+            << "tem a chave \"settings\" repetida.";
         QTest::newRow("a FIFO") << QByteArray() << "fifo.zelvo"
                                 << "não é um arquivo comum";
         QTest::newRow("a folder") << QByteArray() << "pasta.zelvo"
@@ -352,6 +361,38 @@ private Q_SLOTS:
         QVERIFY2(mainWindow().statusLine().backupNote().startsWith("Backup não gravado: "),
                  qPrintable(mainWindow().statusLine().backupNote()));
         mainWindow().liveTimer()->stop();
+    }
+
+    // Writes that fail as on a full disk: the saved file stays as it was, the backup is not
+    // named, and both say why.
+    void aFullDiskIsToldAndLosesNothing()
+    {
+        const QString path = file("carro.zelvo");
+        saveOtherCar(path);
+        {
+            BoxDriver boxes;
+            windows->connectTo(windows->port());
+        }
+        BoxDriver boxes;
+        {
+            const FileSizeLimit full(100);
+            main().ler->click();
+            mainWindow().saveSettingsFile(path);
+        }
+        mainWindow().liveTimer()->stop();
+        const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+
+        QCOMPARE(settingsIn(path), otherCar());
+        QCOMPARE(QDir(files_->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"carro.zelvo"});
+        QVERIFY(!boxes.seen.empty());
+        QCOMPARE(boxes.seen.back().caption, QStringLiteral("Erro!"));
+        QCOMPARE(boxes.seen.back().text, saveFailureMessage(path, reason));
+
+        QVERIFY(QDir(backups().folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        const QString note = mainWindow().statusLine().backupNote();
+        QVERIFY2(note.startsWith("Backup não gravado: ") && note.endsWith(".zelvo: " + reason),
+                 qPrintable(note));
     }
 
     void writeListsItsChangesAndChecksTheReadBack()

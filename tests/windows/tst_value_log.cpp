@@ -1,6 +1,7 @@
 // The value log against the simulator: its rows against the device's RAM, each row on disk as
 // soon as it is read, stop and restart from the menu, and a disk that refuses to take it.
 
+#include "FileSizeLimit.h"
 #include "ModalScript.h"
 #include "ReadOnlyFolder.h"
 #include "WindowsTest.h"
@@ -9,15 +10,13 @@
 #include "LiveDataMap.h"
 #include "StatusLine.h"
 #include "ValueLog.h"
+#include "ValueLogFormat.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <csignal>
 
 using namespace std::chrono_literals;
 
@@ -51,26 +50,6 @@ RamWindow ramWindow(const sim::Ram& ram, std::uint16_t address)
              at67 ? readEngineSpeed(bytes, 1) : QString(),
              at67 ? readInjectionTime(bytes) : QString()}};
 }
-
-// Lets the file grow to limit bytes: a write past it fails as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
-        const rlimit reduced{limit, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &reduced);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, SIG_DFL);
-    }
-
-private:
-    rlimit saved_{};
-};
 
 } // namespace
 
@@ -258,28 +237,71 @@ private Q_SLOTS:
         QVERIFY(mainWindow().liveTimer()->isActive()); // the readout goes on
     }
 
+    // Refused before anything is opened or created, directly or through symbolic links.
     void aFifoOrDeviceIsRefused_data()
     {
-        QTest::addColumn<QString>("path");
-        QTest::newRow("device") << QStringLiteral("/dev/null");
-        QTest::newRow("fifo") << QStringLiteral("fifo");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("linkTo"); // empty: name itself is the entry
+        QTest::addColumn<QString>("reason");
+        const QString noFile = QStringLiteral("(é uma pasta, um pipe ou um dispositivo)");
+        QTest::newRow("device") << "/dev/null" << QString() << "Não é um arquivo comum " + noFile;
+        QTest::newRow("fifo") << "fifo" << QString() << "Não é um arquivo comum " + noFile;
+        QTest::newRow("link to a device")
+            << "null.csv"
+            << "/dev/null"
+            << "É um link simbólico para \"/dev/null\", que não é um arquivo comum " + noFile;
+        QTest::newRow("link to a fifo")
+            << "fifo.csv"
+            << "fifo"
+            << "É um link simbólico para \"{}/fifo\", que não é um arquivo comum " + noFile;
+        QTest::newRow("link to nothing")
+            << "nada.csv"
+            << "sumiu.csv" << QStringLiteral("É um link simbólico para um arquivo que não existe");
     }
 
     void aFifoOrDeviceIsRefused()
     {
-        QFETCH(QString, path);
-        if (path == QStringLiteral("fifo")) {
-            path = folder.filePath(path);
+        QFETCH(QString, name);
+        QFETCH(QString, linkTo);
+        QFETCH(QString, reason);
+        const QString fifo = folder.filePath(QStringLiteral("fifo"));
+        QFile::remove(fifo);
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString path = name.startsWith(u'/') ? name : folder.filePath(name);
+        if (!linkTo.isEmpty()) {
             QFile::remove(path);
-            QCOMPARE(mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+            QVERIFY(QFile::link(linkTo, path));
         }
+        const QStringList entries = QDir(folder.path()).entryList(QDir::AllEntries | QDir::System);
+
         BoxDriver boxes;
         QVERIFY(!windows->valueLogTools().startLog(path));
         QCOMPARE(describeBoxes(boxes.seen),
-                 QStringList{QStringLiteral("Falha: Erro ao criar o registro \"%1\":\n\"%1\" não "
-                                            "é um arquivo comum. [OK]")
-                                 .arg(path)});
+                 QStringList{QStringLiteral("Falha: Erro ao criar o registro \"%1\":\n%2 [OK]")
+                                 .arg(path, QString(reason).replace("{}", folder.path()))});
         QVERIFY(!log().recording());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System), entries);
+        struct stat status {};
+        QVERIFY(::lstat(QFile::encodeName(fifo).constData(), &status) == 0 &&
+                S_ISFIFO(status.st_mode));
+        if (!linkTo.isEmpty())
+            QCOMPARE(QFileInfo(path).symLinkTarget(), QFileInfo(folder.path(), linkTo).filePath());
+    }
+
+    void aLinkToARegularFileIsWrittenThroughAndKept()
+    {
+        const QString target = folder.filePath(QStringLiteral("alvo.csv"));
+        const QString link = folder.filePath(QStringLiteral("atalho.csv"));
+        {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("an older log, longer than the header that replaces it\n");
+        }
+        QVERIFY(QFile::link(QStringLiteral("alvo.csv"), link));
+        QVERIFY(windows->valueLogTools().startLog(link));
+        windows->valueLogTools().stopLog();
+        QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+        QCOMPARE(linesOf(target), QStringList{valueLogHeader()});
     }
 };
 

@@ -3,7 +3,7 @@
 #include "LiveValueFeed.h"
 #include "ValueLogFormat.h"
 
-#include <QFileInfo>
+#include "RegularFile.h"
 
 ValueLog::ValueLog(LiveValueFeed& feed) : feed_(feed)
 {
@@ -15,18 +15,17 @@ ValueLog::~ValueLog() = default;
 std::optional<QString> ValueLog::start(const QString& path)
 {
     stop();
-    // Opening a FIFO for writing would block until a reader comes; a device is no log.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return QStringLiteral("\"%1\" não é um arquivo comum.").arg(path);
-    file_.setFileName(path);
-    // Unbuffered: every write goes straight to the system.
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return file_.errorString();
+    // Never a FIFO, whose open would block until a reader comes, nor a device; unbuffered, so
+    // that every write goes straight to the system.
+    std::variant<std::unique_ptr<QFile>, QString> opened = openRegularFileForWriting(path);
+    if (auto* reason = std::get_if<QString>(&opened))
+        return *reason;
+    file_ = std::move(std::get<std::unique_ptr<QFile>>(opened));
+    path_ = path;
     start_ = feed_.now();
     rows_ = 0;
     if (!writeLine(valueLogHeader())) {
-        const QString reason = file_.errorString();
+        const QString reason = file_->errorString();
         stop();
         return reason;
     }
@@ -35,7 +34,7 @@ std::optional<QString> ValueLog::start(const QString& path)
 
 void ValueLog::stop()
 {
-    file_.close();
+    file_.reset();
 }
 
 void ValueLog::record(const LiveRead& read)
@@ -43,7 +42,7 @@ void ValueLog::record(const LiveRead& read)
     if (!recording())
         return;
     if (!writeLine(valueLogRow(read, start_))) {
-        const QString reason = file_.errorString();
+        const QString reason = file_->errorString();
         stop();
         Q_EMIT failed(reason);
         return;
@@ -54,9 +53,9 @@ void ValueLog::record(const LiveRead& read)
 bool ValueLog::writeLine(const QString& line)
 {
     const QByteArray bytes = (line + u'\n').toUtf8();
-    const qint64 before = file_.pos();
-    if (file_.write(bytes) == bytes.size())
+    const qint64 before = file_->pos();
+    if (file_->write(bytes) == bytes.size())
         return true;
-    file_.resize(before); // drops a row cut short, so the file ends with a whole row
+    file_->resize(before); // drops a row cut short, so the file ends with a whole row
     return false;
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class LiveValueFeed;
@@ -26,13 +27,14 @@ public:
     explicit ValueLog(LiveValueFeed& feed);
     ~ValueLog() override;
 
-    // Starts a new log in path, replacing its contents. nullopt when recording, else why not
-    // (a name that is not a regular file, a file that cannot be created or written).
+    // Starts a new log in path, replacing its contents; a link to a regular file is written
+    // through. nullopt when recording, else why not (a name that is no regular file or leads to
+    // none, a file that cannot be created or written).
     std::optional<QString> start(const QString& path);
     void stop();
 
-    bool recording() const { return file_.isOpen(); }
-    QString fileName() const { return file_.fileName(); }
+    bool recording() const { return file_ != nullptr; }
+    QString fileName() const { return path_; }
     qint64 rows() const { return rows_; }
 
 Q_SIGNALS:
@@ -44,7 +46,8 @@ private:
     void record(const LiveRead& read);
     bool writeLine(const QString& line);
 
-    QFile file_;
+    std::unique_ptr<QFile> file_;
+    QString path_;
     QDateTime start_;
     qint64 rows_ = 0;
     LiveValueFeed& feed_;
