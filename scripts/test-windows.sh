@@ -20,6 +20,7 @@ cases=(
     "badcrc|2|refused refused"
     "partial|2|refused refused"
     "garbage|2|refused refused"
+    "zeros|2|refused refused"
     "split 60|2|refused refused"
     "split 5|2|good good"
     "slow 150|2|good good"
