@@ -57,6 +57,8 @@ const char* linkErrorText(LinkError error)
         return "reply of zero bytes only (a line held low)";
     case LinkError::DeviceGone:
         return "device gone";
+    case LinkError::Stopped:
+        return "stopped between attempts";
     }
     return "unknown";
 }
@@ -159,6 +161,9 @@ bool FrameLink::exchangeFrame(std::uint8_t command, std::uint16_t address, std::
     if (count > frame::MaxRequestData || count > data.size() || expected->delivered > data.size())
         return fail(LinkError::DoesNotFit);
 
+    if (stopRequested())
+        return fail(LinkError::Stopped);
+
     if (resyncPending_) {
         // Whatever the device is still sending after the last failure is read and thrown away.
         port_->purge(SerialPort::Purge::TransmitAbort);
@@ -168,6 +173,11 @@ bool FrameLink::exchangeFrame(std::uint8_t command, std::uint16_t address, std::
 
     LinkError outcome = LinkError::NoReply;
     for (int attempt = 0; attempt < Attempts && outcome != LinkError::None; ++attempt) {
+        if (stopRequested()) {
+            // A request that went out may still be answered: the next exchange drains that.
+            resyncPending_ = resyncPending_ || attempt > 0;
+            return fail(LinkError::Stopped);
+        }
         if (outcome != LinkError::NoReply)
             drainLine(DrainTimeoutValues);
         // Whatever came before the request is no answer to it: a late reply to an earlier

@@ -5,6 +5,7 @@
 #include "SerialPort.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -21,7 +22,8 @@ enum class LinkError {
     BadCrc,
     WrongLength,
     ZeroBurst,
-    DeviceGone
+    DeviceGone,
+    Stopped
 };
 const char* linkErrorText(LinkError error);
 
@@ -30,7 +32,8 @@ struct ExpectedReply;
 // The request/reply link to the device over one serial port. Master/slave: every exchange
 // writes a request and reads a reply, sending the request again while no valid reply comes,
 // three times in all; on the caller's thread, blocking; a reply ends where the line goes quiet.
-// Fixed buffers only: an exchange allocates nothing.
+// Fixed buffers only: an exchange allocates nothing. Only requestStop() and clearStop() may be
+// called from another thread than the one exchanging.
 class FrameLink {
 public:
     explicit FrameLink(std::unique_ptr<SerialPort> port);
@@ -64,8 +67,20 @@ public:
     // found gone closes the port.
     // Blocks at most 350 + 3 * (2 * (count + 6) + 50 + 350) + 2 * 100 ms: the drain of a
     // pending resynchronisation, three writes and reads, and the drains before two retries.
+    // While a stop stands (requestStop), returns false with Stopped instead of draining or
+    // sending the request again: at once, sending nothing, when the stop came before the
+    // exchange began; otherwise after the write and read under way, with a resynchronisation
+    // pending. An answer that arrived is taken all the same.
     bool exchangeFrame(std::uint8_t command, std::uint16_t address, std::uint8_t count,
                        std::span<std::uint8_t> data);
+
+    // From any thread: the exchange under way, and every later one, ends at its next attempt
+    // boundary with Stopped, until clearStop(). A write and read already begun run to their
+    // time-outs, 2 * (count + 6) + 50 + 350 ms at most. Opening and closing ignore it.
+    void requestStop() { stopRequested_.store(true, std::memory_order_relaxed); }
+    // From any thread; exchanges run normally again. A stop requested before this is forgotten.
+    void clearStop() { stopRequested_.store(false, std::memory_order_relaxed); }
+    bool stopRequested() const { return stopRequested_.load(std::memory_order_relaxed); }
 
     bool connected() const { return connected_; }
     bool resyncPending() const { return resyncPending_; }
@@ -88,4 +103,5 @@ private:
     bool connected_ = false;
     bool resyncPending_ = false;
     LinkError lastError_ = LinkError::None;
+    std::atomic<bool> stopRequested_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ public:
     // that times out with nothing.
     std::deque<std::vector<std::uint8_t>> replies;
     bool refuseOpen = false;
-    int goneAfterCalls = -1; // the device vanishes once this many reads and writes have run
+    int goneAfterCalls = -1;      // the device vanishes once this many reads and writes have run
+    std::function<void()> onRead; // runs in every read, as if while the read waits
     CommTimeouts initialTimeouts{7, 7, 7, 7, 7};
 
     explicit ScriptedPort(Log& log) : log_(log) { timeouts_ = initialTimeouts; }
@@ -58,6 +60,8 @@ public:
         log_.calls.push_back("read");
         log_.readTimeouts.push_back(timeouts_);
         countCall();
+        if (onRead)
+            onRead();
         if (replies.empty())
             return 0;
         std::vector<std::uint8_t> chunk = std::move(replies.front());

@@ -123,6 +123,78 @@ TEST_F(FrameLinkTest, ThreeInvalidRepliesFailWithATransmitPurgeAndLeaveTheBuffer
     EXPECT_TRUE(link->resyncPending());
 }
 
+TEST_F(FrameLinkTest, StopRequestedBeforeAnExchangeSendsNothingUntilCleared)
+{
+    open();
+    link->requestStop();
+    Bytes data{7, 7};
+    EXPECT_FALSE(link->exchangeFrame(ReadVersion, 1, 1, data));
+    EXPECT_EQ(link->lastError(), LinkError::Stopped);
+    EXPECT_FALSE(link->exchangeFrame(ReadVersion, 1, 1, data)); // the stop stands
+    EXPECT_TRUE(log.calls.empty());
+    EXPECT_FALSE(link->resyncPending());
+    EXPECT_EQ(data, (Bytes{7, 7}));
+
+    link->clearStop();
+    port->replies = {replyFrame(ReadVersion, {2, 7})};
+    EXPECT_TRUE(link->exchangeFrame(ReadVersion, 1, 1, data));
+    EXPECT_EQ(log.calls, (Calls{"flush", "write", "read"}));
+}
+
+TEST_F(FrameLinkTest, StopDuringAnAttemptEndsTheExchangeBeforeTheNextDrainOrRequest)
+{
+    Bytes badCrc = replyFrame(ReadRam, {1, 2});
+    badCrc.back() ^= 0x01;
+    struct Case {
+        const char* name;
+        Bytes reply; // to the one request that goes out
+        bool answered;
+    };
+    const Case cases[] = {
+        {"no reply", {}, false},
+        {"invalid reply", badCrc, false},
+        {"answer", replyFrame(ReadRam, {3, 4}), true}, // taken: the stop is for what follows
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.calls.clear();
+        port->replies = {c.reply};
+        port->onRead = [this] { link->requestStop(); };
+        Bytes data{9, 9};
+        EXPECT_EQ(link->exchangeFrame(ReadRam, 72, 2, data), c.answered);
+        EXPECT_EQ(log.calls, (Calls{"flush", "write", "read"}));
+        EXPECT_EQ(data, (c.answered ? Bytes{3, 4} : Bytes{9, 9}));
+        EXPECT_EQ(link->lastError(), c.answered ? LinkError::None : LinkError::Stopped);
+        EXPECT_EQ(link->resyncPending(), !c.answered);
+
+        // Once cleared, the next exchange drains what the stopped one may still be answered with.
+        port->onRead = nullptr;
+        link->clearStop();
+        log.calls.clear();
+        port->replies = c.answered ? std::deque<Bytes>{replyFrame(ReadRam, {5, 6})}
+                                   : std::deque<Bytes>{{}, replyFrame(ReadRam, {5, 6})};
+        EXPECT_TRUE(link->exchangeFrame(ReadRam, 72, 2, data));
+        EXPECT_EQ(data, (Bytes{5, 6}));
+        const Calls next = c.answered ? Calls{"flush", "write", "read"}
+                                      : Calls{"purge tx", "read", "flush", "write", "read"};
+        EXPECT_EQ(log.calls, next);
+    }
+}
+
+TEST_F(FrameLinkTest, StopDuringTheResynchronisingDrainSendsNothing)
+{
+    open();
+    Bytes data(1);
+    EXPECT_FALSE(link->exchangeFrame(ReadRam, 72, 1, data)); // no reply: resync pending
+    log.calls.clear();
+    port->onRead = [this] { link->requestStop(); };
+    EXPECT_FALSE(link->exchangeFrame(ReadRam, 72, 1, data));
+    EXPECT_EQ(link->lastError(), LinkError::Stopped);
+    EXPECT_EQ(log.calls, (Calls{"purge tx", "read"}));
+    EXPECT_TRUE(link->resyncPending());
+}
+
 TEST_F(FrameLinkTest, TwentyEightByteReplyFillsTwentyFiveBytes)
 {
     open();

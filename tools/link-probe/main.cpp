@@ -29,6 +29,8 @@ const char* outcomeWord(LinkError error)
         return "gone";
     case LinkError::PortClosed:
         return "closed";
+    case LinkError::Stopped:
+        return "stopped";
     case LinkError::UnknownCommand:
     case LinkError::DoesNotFit:
         break;
