@@ -1,0 +1,284 @@
+#include "DeviceSession.h"
+
+#include "FrameLink.h"
+#include "LinkWorker.h"
+
+#include <QLoggingCategory>
+#include <QPromise>
+#include <QThread>
+
+#include <span>
+
+Q_LOGGING_CATEGORY(deviceLog, "zelvo.device", QtWarningMsg)
+
+namespace {
+
+RequestOutcome outcomeOf(const FrameLink& link, bool ok)
+{
+    return {ok, ok ? LinkError::None : link.lastError(), link.connected()};
+}
+
+// One exchange whose answer, when it comes, is the bytes of the result.
+template <typename Bytes>
+ReadOutcome<Bytes> readBytes(FrameLink& link, DeviceCommand command, std::uint16_t address,
+                             std::uint8_t count)
+{
+    ReadOutcome<Bytes> read;
+    const bool ok = link.exchangeFrame(command, address, count, read.bytes);
+    static_cast<RequestOutcome&>(read) = outcomeOf(link, ok);
+    return read;
+}
+
+RequestOutcome writeBytes(FrameLink& link, DeviceCommand command, std::uint16_t address,
+                          std::span<std::uint8_t> bytes)
+{
+    const bool ok =
+        link.exchangeFrame(command, address, static_cast<std::uint8_t>(bytes.size()), bytes);
+    return outcomeOf(link, ok);
+}
+
+} // namespace
+
+DeviceSession::DeviceSession(std::unique_ptr<SerialPort> port, Executor executor,
+                             std::unique_ptr<TickSource> ticks, QObject* parent)
+    : QObject(parent), worker_(std::make_unique<LinkWorker>(std::move(port))),
+      ticks_(std::move(ticks))
+{
+    // Queued when the worker has a thread of its own, direct when it runs inline.
+    connect(worker_.get(), &LinkWorker::ran, this, &DeviceSession::finishRunning);
+    ticks_->setHandler([this] { liveTick(); });
+    if (executor == Executor::WorkerThread) {
+        thread_ = std::make_unique<QThread>();
+        thread_->setObjectName(QStringLiteral("zelvo-link"));
+        worker_->moveToThread(thread_.get());
+        thread_->start();
+    }
+}
+
+DeviceSession::~DeviceSession()
+{
+    ticks_->stop();
+    link().requestStop();
+    pending_.clear();
+    if (!thread_)
+        return;
+    thread_->quit();
+    if (thread_->wait(ShutdownWait))
+        return;
+    // Never terminated: the thread may be inside a system call. It cleans up after itself once
+    // the exchange returns, closing the port.
+    qCWarning(deviceLog) << "the link's thread did not stop within" << ShutdownWait.count()
+                         << "ms; left to finish on its own";
+    QThread* thread = thread_.release();
+    LinkWorker* worker = worker_.release();
+    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+}
+
+FrameLink& DeviceSession::link()
+{
+    return worker_->link();
+}
+
+template <typename Result>
+QFuture<Result> DeviceSession::enqueue(std::function<Result(FrameLink&)> exchange)
+{
+    auto promise = std::make_shared<QPromise<Result>>();
+    auto result = std::make_shared<Result>();
+    promise->start();
+    QFuture<Result> future = promise->future();
+    pending_.push_back(
+        Job{[exchange = std::move(exchange), result](FrameLink& link) { *result = exchange(link); },
+            [this, promise, result](bool cancelled) {
+                if (cancelled)
+                    static_cast<RequestOutcome&>(*result) = {false, LinkError::Stopped, portOpen_};
+                else
+                    portOpen_ = result->portOpen;
+                promise->addResult(*result);
+                promise->finish();
+            }});
+    pump();
+    return future;
+}
+
+void DeviceSession::pump()
+{
+    // Inline, a continuation that asks for more runs inside the loop below: its request waits
+    // here for the ones asked before it.
+    if (pumping_)
+        return;
+    pumping_ = true;
+    while (!running_ && !pending_.empty()) {
+        running_ = std::move(pending_.front());
+        pending_.pop_front();
+        // Nothing is under way: a stop meant for an earlier request ends here.
+        link().clearStop();
+        if (thread_) {
+            QMetaObject::invokeMethod(
+                worker_.get(),
+                [worker = worker_.get(), exchange = running_->exchange] { worker->run(exchange); },
+                Qt::QueuedConnection);
+        } else {
+            worker_->run(running_->exchange);
+        }
+    }
+    pumping_ = false;
+    updateTicks();
+}
+
+void DeviceSession::finishRunning()
+{
+    const Job done = std::move(*running_);
+    running_.reset();
+    done.finish(false);
+    pump();
+}
+
+void DeviceSession::cancelPending()
+{
+    liveReadout_ = false;
+    if (running_)
+        link().requestStop();
+    const std::deque<Job> cancelled = std::exchange(pending_, {});
+    for (const Job& job : cancelled)
+        job.finish(true);
+    updateTicks();
+}
+
+QFuture<OpenResult> DeviceSession::openPort(const QString& name)
+{
+    return enqueue<OpenResult>([name = name.toStdString()](FrameLink& link) {
+        OpenResult result;
+        result.opened = link.openPort(name);
+        if (!*result.opened) {
+            result.error = LinkError::PortClosed;
+            return result;
+        }
+        // The request's one data byte means nothing to the device.
+        static_cast<VersionRead&>(result) = readBytes<FirmwareVersion>(
+            link, ReadVersion, exchange::VersionAddress, exchange::VersionCount);
+        return result;
+    });
+}
+
+QFuture<RequestOutcome> DeviceSession::closePort()
+{
+    return enqueue<RequestOutcome>([](FrameLink& link) {
+        link.closePort();
+        return outcomeOf(link, true);
+    });
+}
+
+QFuture<SettingsRead> DeviceSession::readSettings()
+{
+    return enqueue<SettingsRead>([](FrameLink& link) {
+        return readBytes<SettingsBytes>(link, ReadSettings, exchange::SettingsAddress,
+                                        exchange::SettingsCount);
+    });
+}
+
+QFuture<RequestOutcome> DeviceSession::writeSettings(const SettingsBytes& block)
+{
+    return enqueue<RequestOutcome>([block](FrameLink& link) {
+        SettingsBytes data = block;
+        return writeBytes(link, WriteSettings, exchange::SettingsAddress, data);
+    });
+}
+
+QFuture<MixtureRead> DeviceSession::readMixture()
+{
+    return enqueue<MixtureRead>([](FrameLink& link) {
+        const auto read = readBytes<std::array<std::uint8_t, exchange::MixtureCount>>(
+            link, ReadSettings, exchange::MixtureAddress, exchange::MixtureCount);
+        return MixtureRead{read, read.bytes[0]};
+    });
+}
+
+QFuture<RequestOutcome> DeviceSession::writeMixture(std::uint8_t mixture)
+{
+    return enqueue<RequestOutcome>([mixture](FrameLink& link) {
+        std::array<std::uint8_t, exchange::MixtureCount> data{mixture};
+        return writeBytes(link, WriteSettings, exchange::MixtureAddress, data);
+    });
+}
+
+QFuture<LiveWindowRead> DeviceSession::readLiveWindow(LiveWindow window)
+{
+    const std::uint16_t address =
+        window == LiveWindow::At67 ? exchange::LiveWindowPeriodic : exchange::LiveWindowSensors;
+    return enqueue<LiveWindowRead>([address](FrameLink& link) {
+        return readBytes<LiveWindowBytes>(link, ReadRam, address, exchange::LiveWindowCount);
+    });
+}
+
+QFuture<ProgramStatusRead> DeviceSession::readProgramStatus()
+{
+    return enqueue<ProgramStatusRead>([](FrameLink& link) {
+        return readBytes<ProgramStatusBytes>(link, ReadRam, exchange::ProgramStatusAddress,
+                                             exchange::ProgramStatusCount);
+    });
+}
+
+QFuture<RequestOutcome> DeviceSession::programMode(ProgramProcedure procedure)
+{
+    return enqueue<RequestOutcome>([procedure](FrameLink& link) {
+        std::array<std::uint8_t, exchange::ProgramModeCount> data{procedure};
+        return writeBytes(link, ProgramMode, exchange::ProgramModeAddress, data);
+    });
+}
+
+void DeviceSession::startLiveReadout()
+{
+    liveReadout_ = true;
+    updateTicks();
+}
+
+void DeviceSession::stopLiveReadout()
+{
+    liveReadout_ = false;
+    updateTicks();
+}
+
+void DeviceSession::liveTick()
+{
+    // The previous read still under way: this tick is skipped, as a blocked timer would skip it.
+    if (running_)
+        return;
+    auto read = std::make_shared<LiveWindowRead>();
+    pending_.push_back(Job{[read](FrameLink& link) {
+                               *read = readBytes<LiveWindowBytes>(link, ReadRam,
+                                                                  exchange::LiveWindowPeriodic,
+                                                                  exchange::LiveWindowCount);
+                           },
+                           [this, read](bool cancelled) {
+                               if (cancelled)
+                                   return;
+                               portOpen_ = read->portOpen;
+                               takeLiveRead(*read);
+                           },
+                           true});
+    pump();
+}
+
+void DeviceSession::takeLiveRead(const LiveWindowRead& read)
+{
+    if (!liveReadout_)
+        return;
+    if (read.ok) {
+        Q_EMIT liveRead(read.bytes);
+        return;
+    }
+    // Only the user starts it again.
+    liveReadout_ = false;
+    ticks_->stop();
+    Q_EMIT liveReadFailed(read.error);
+}
+
+void DeviceSession::updateTicks()
+{
+    const bool othersAsked = !pending_.empty() || (running_ && !running_->periodic);
+    if (!liveReadout_ || othersAsked)
+        ticks_->stop();
+    else if (!ticks_->active())
+        ticks_->start();
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+// The device session: the one way to the module. It owns the frame link and runs every
+// exchange on a worker thread of its own, one request at a time in the order asked; each
+// request returns a future that finishes on the session's thread, so a continuation given the
+// window as context (future.then(window, ...)) runs there. Everything here is called on the
+// thread that made the session. The periodic live read belongs to the session too: it waits
+// while any other request is queued or under way.
+
+#include "DeviceResults.h"
+#include "LiveDataMap.h"
+#include "SerialPort.h"
+#include "TickSource.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FrameLink;
+class LinkWorker;
+class QThread;
+
+class DeviceSession : public QObject {
+    Q_OBJECT
+public:
+    enum class Executor {
+        WorkerThread, // the tool: exchanges never block the session's thread
+        Inline,       // tests: each request runs to its end before the call returns
+    };
+    static constexpr std::chrono::milliseconds LiveReadInterval{500};
+    // How long the destructor waits for the exchange under way to reach an attempt boundary.
+    static constexpr std::chrono::milliseconds ShutdownWait{2000};
+
+    explicit DeviceSession(std::unique_ptr<SerialPort> port,
+                           Executor executor = Executor::WorkerThread,
+                           std::unique_ptr<TickSource> ticks = makeTimerTicks(LiveReadInterval),
+                           QObject* parent = nullptr);
+    // Stops the exchange under way at its next attempt boundary and waits for it, at most
+    // ShutdownWait; the futures of requests not run end cancelled. The port is closed.
+    ~DeviceSession() override;
+
+    // Opens name (closing the port open before) and asks the device for its firmware version.
+    // The port stays open when the version query fails: the caller closes it.
+    QFuture<OpenResult> openPort(const QString& name);
+    QFuture<RequestOutcome> closePort();
+    // The 25 setting bytes, read and written whole.
+    QFuture<SettingsRead> readSettings();
+    QFuture<RequestOutcome> writeSettings(const SettingsBytes& block);
+    // The mixture correction alone, as the programming dialog writes and reads it back.
+    QFuture<MixtureRead> readMixture();
+    QFuture<RequestOutcome> writeMixture(std::uint8_t mixture);
+    QFuture<LiveWindowRead> readLiveWindow(LiveWindow window);
+    QFuture<ProgramStatusRead> readProgramStatus();
+    // Starts a calibration procedure, or resets the programming and stops one (ProgramReset).
+    QFuture<RequestOutcome> programMode(ProgramProcedure procedure);
+
+    // Ends what was asked: requests not yet run finish at once with Stopped, sending nothing;
+    // the one under way ends at its next attempt boundary (with Stopped unless its answer had
+    // come). Stops the live readout without reporting it. Later requests run normally.
+    void cancelPending();
+
+    // The periodic live read: ReadRam at 67 every LiveReadInterval, paused while another
+    // request is queued or under way and resumed a whole interval after the last one ends.
+    // A good read emits liveRead(); a failed one stops the readout, which only a later
+    // startLiveReadout() resumes, and emits liveReadFailed(). A read under way when the
+    // readout stops is not reported.
+    void startLiveReadout();
+    void stopLiveReadout();
+    bool liveReadoutRunning() const { return liveReadout_; }
+
+    // As the last finished request left the port.
+    bool portOpen() const { return portOpen_; }
+
+Q_SIGNALS:
+    void liveRead(const LiveWindowBytes& window67);
+    void liveReadFailed(LinkError error);
+
+private:
+    struct Job {
+        std::function<void(FrameLink&)> exchange;   // on the link's thread; keeps its result
+        std::function<void(bool cancelled)> finish; // on ours: hands the result over
+        bool periodic = false;                      // the live readout's own read
+    };
+
+    template <typename Result> QFuture<Result> enqueue(std::function<Result(FrameLink&)> exchange);
+    // Hands the next job to the link unless one is under way.
+    void pump();
+    void finishRunning();
+    void liveTick();
+    void takeLiveRead(const LiveWindowRead& read);
+    // Pauses or resumes the readout's ticks as the queue now stands.
+    void updateTicks();
+    FrameLink& link();
+
+    std::unique_ptr<LinkWorker> worker_;
+    std::unique_ptr<QThread> thread_; // none when inline
+    std::unique_ptr<TickSource> ticks_;
+    std::deque<Job> pending_;
+    std::optional<Job> running_;
+    bool pumping_ = false;
+    bool portOpen_ = false;
+    bool liveReadout_ = false;
+};

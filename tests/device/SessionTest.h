@@ -1,0 +1,60 @@
+#pragma once
+
+// A device session on the system's serial port, against an unpaced simulator whose clock
+// stands still, with the live read ticked by hand.
+
+#include "DeviceSession.h"
+#include "ManualClock.h"
+#include "ManualTicks.h"
+#include "SimulatedDevice.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <memory>
+
+class SessionFixture {
+public:
+    explicit SessionFixture(DeviceSession::Executor executor) : device(clock.simulator())
+    {
+        device.start();
+        auto ownTicks = std::make_unique<ManualTicks>();
+        ticks = ownTicks.get();
+        session =
+            std::make_unique<DeviceSession>(makeSystemSerialPort(), executor, std::move(ownTicks));
+    }
+    ~SessionFixture() { session.reset(); }
+
+    QString port() const { return QString::fromStdString(device.portName()); }
+
+    // The bytes at address in the device's RAM, as a live read there answers them.
+    LiveWindowBytes ramAt(std::uint16_t address) const
+    {
+        const sim::Ram ram = device.ram();
+        LiveWindowBytes window{};
+        std::copy_n(ram.begin() + address, window.size(), window.begin());
+        return window;
+    }
+
+    std::size_t frames() const { return device.receivedFrames().size(); }
+
+    // "command address count" of each request the device received, from the first-th on.
+    QStringList requestsSince(std::size_t first) const
+    {
+        const auto received = device.receivedFrames();
+        QStringList requests;
+        for (std::size_t i = first; i < received.size(); ++i) {
+            const std::vector<std::uint8_t>& frame = received[i];
+            requests << QStringLiteral("%1 %2 %3")
+                            .arg(frame.at(1))
+                            .arg(frame.at(2) << 8 | frame.at(3))
+                            .arg(frame.at(4));
+        }
+        return requests;
+    }
+
+    ManualClock clock;
+    sim::SimulatedDevice device;
+    ManualTicks* ticks = nullptr; // owned by the session
+    std::unique_ptr<DeviceSession> session;
+};

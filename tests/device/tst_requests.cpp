@@ -1,0 +1,151 @@
+// The session's requests and its live readout, run inline: each request has run to its end
+// when the call returns.
+
+#include "SessionTest.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+// The result of a request that has run; none when it has not, which inline is a fault.
+template <typename Result> std::optional<Result> ran(const QFuture<Result>& future)
+{
+    if (!future.isFinished())
+        return std::nullopt;
+    return future.result();
+}
+
+} // namespace
+
+class RequestsTest : public QObject {
+    Q_OBJECT
+
+    std::optional<SessionFixture> f;
+    DeviceSession& session() { return *f->session; }
+
+    void open()
+    {
+        const std::optional<OpenResult> opened = ran(session().openPort(f->port()));
+        QVERIFY(opened && opened->ok);
+    }
+
+private Q_SLOTS:
+    void init() { f.emplace(DeviceSession::Executor::Inline); }
+    void cleanup() { f.reset(); }
+
+    void eachRequestSendsItsFrameAndCarriesTheAnswer()
+    {
+        f->device.setVersion({2, 7});
+        const std::optional<OpenResult> opened = ran(session().openPort(f->port()));
+        QVERIFY(opened && opened->ok && opened->portOpen && opened->opened->opened());
+        QCOMPARE(opened->bytes, (FirmwareVersion{2, 7}));
+        QVERIFY(session().portOpen());
+
+        const std::optional<SettingsRead> settings = ran(session().readSettings());
+        QVERIFY(settings && settings->ok);
+        QCOMPARE(settings->bytes, f->device.settings());
+
+        SettingsBytes changed = settings->bytes;
+        changed[settings::AdjustTime] = 143;
+        QVERIFY(ran(session().writeSettings(changed))->ok);
+        QCOMPARE(f->device.settings(), changed);
+
+        QVERIFY(ran(session().writeMixture(40))->ok);
+        QCOMPARE(f->device.settings()[settings::MixtureCorrection], 40);
+        const std::optional<MixtureRead> mixture = ran(session().readMixture());
+        QVERIFY(mixture && mixture->ok);
+        QCOMPARE(mixture->bytes, 40);
+
+        for (const LiveWindow window : {LiveWindow::At67, LiveWindow::At72}) {
+            const std::optional<LiveWindowRead> live = ran(session().readLiveWindow(window));
+            QVERIFY(live && live->ok);
+            QCOMPARE(live->bytes, f->ramAt(window == LiveWindow::At67 ? 67 : 72));
+        }
+
+        QVERIFY(ran(session().programMode(ProgramMap))->ok);
+        const std::optional<ProgramStatusRead> status = ran(session().readProgramStatus());
+        QVERIFY(status && status->ok);
+        QVERIFY(status->bytes[0] & programStatus::MapLearningRunning);
+        QVERIFY(ran(session().programMode(ProgramReset))->ok);
+        QVERIFY(
+            !(ran(session().readProgramStatus())->bytes[0] & programStatus::MapLearningRunning));
+
+        const std::optional<RequestOutcome> closed = ran(session().closePort());
+        QVERIFY(closed && closed->ok && !closed->portOpen);
+        QVERIFY(!session().portOpen());
+        const std::optional<SettingsRead> afterClose = ran(session().readSettings());
+        QVERIFY(afterClose && !afterClose->ok);
+        QCOMPARE(afterClose->error, LinkError::PortClosed);
+        QCOMPARE(afterClose->bytes, SettingsBytes{});
+
+        // Command, address and count, as the device's protocol has them.
+        QCOMPARE(f->requestsSince(0),
+                 (QStringList{"3 1 1", "1 1 25", "4 1 25", "4 3 1", "1 3 1", "0 67 10", "0 72 10",
+                              "13 1 1", "0 100 2", "13 1 1", "0 100 2"}));
+    }
+
+    void openThatFailsSaysWhy()
+    {
+        const std::optional<OpenResult> missing =
+            ran(session().openPort(QStringLiteral("/dev/zelvo-no-such-port")));
+        QVERIFY(missing && !missing->ok && !missing->portOpen);
+        QCOMPARE(missing->opened->cause, OpenOutcome::Cause::NoSuchPort);
+        QCOMPARE(missing->error, LinkError::PortClosed);
+
+        // Open and silent: the caller decides whether to close.
+        f->device.setFault({sim::Fault::Kind::Silent});
+        const std::optional<OpenResult> silent = ran(session().openPort(f->port()));
+        QVERIFY(silent && !silent->ok && silent->portOpen && silent->opened->opened());
+        QCOMPARE(silent->error, LinkError::NoReply);
+        QCOMPARE(f->requestsSince(0), (QStringList{"3 1 1", "3 1 1", "3 1 1"}));
+    }
+
+    void pulledCableClosesThePort()
+    {
+        open();
+        f->device.stop();
+        const std::optional<SettingsRead> settings = ran(session().readSettings());
+        QVERIFY(settings && !settings->ok && !settings->portOpen);
+        QCOMPARE(settings->error, LinkError::DeviceGone);
+        QVERIFY(!session().portOpen());
+    }
+
+    void liveReadoutReportsEachTickAndAFailedOneStopsItForGood()
+    {
+        open();
+        QSignalSpy reads(&session(), &DeviceSession::liveRead);
+        QSignalSpy failures(&session(), &DeviceSession::liveReadFailed);
+        QVERIFY(!f->ticks->active());
+        session().startLiveReadout();
+        QVERIFY(session().liveReadoutRunning());
+
+        QVERIFY(f->ticks->tick());
+        QCOMPARE(reads.count(), 1);
+        QCOMPARE(reads.at(0).at(0).value<LiveWindowBytes>(), f->ramAt(67));
+
+        f->device.setFault({sim::Fault::Kind::Silent});
+        QVERIFY(f->ticks->tick());
+        QCOMPARE(failures.count(), 1);
+        QCOMPARE(failures.at(0).at(0).value<LinkError>(), LinkError::NoReply);
+        QVERIFY(!session().liveReadoutRunning());
+
+        // It does not try again by itself, not even once the module answers.
+        f->device.setFault({});
+        QVERIFY(!f->ticks->tick());
+        QCOMPARE(f->requestsSince(1), (QStringList{"0 67 10", "0 67 10", "0 67 10", "0 67 10"}));
+
+        session().startLiveReadout();
+        QVERIFY(f->ticks->tick());
+        QCOMPARE(reads.count(), 2);
+        QCOMPARE(failures.count(), 1);
+        session().stopLiveReadout();
+        QVERIFY(!f->ticks->tick());
+        QCOMPARE(f->frames(), 6u);
+    }
+};
+
+QTEST_GUILESS_MAIN(RequestsTest)
+#include "tst_requests.moc"
