@@ -66,7 +66,8 @@ double timeGravar(MainWindow& main, const BoxAnswerer& boxes)
     const std::size_t boxesBefore = boxes.answers().size();
     main.ui().gravar->click();
     const Clock::time_point shown = shownAt(main);
-    // The confirmation and "Programação OK"; a failed read-back would have added its own.
+    // The confirmation and "Programação OK"; a failed or different read-back shows its own box
+    // instead.
     const auto& answers = boxes.answers();
     if (answers.size() != boxesBefore + 2 ||
         answers[boxesBefore + 1].caption != QStringLiteral("Gravação"))
