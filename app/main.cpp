@@ -1,4 +1,4 @@
-#include "FrameLink.h"
+#include "DeviceSession.h"
 #include "LinkLogging.h"
 #include "MainWindow.h"
 #include "SerialPort.h"
@@ -29,10 +29,10 @@ int main(int argc, char** argv)
         app.emplace(argc, argv);
     }
     installLinkLogging();
-    FrameLink link(makeSystemSerialPort());
+    DeviceSession session(makeSystemSerialPort());
     std::optional<ToolWindows> windows;
     shell::runGuarded([&] {
-        windows.emplace(link);
+        windows.emplace(session);
         windows->main().show();
         // Without a window manager a shown window is not activated by itself, and the first
         // field would get neither the focus nor its entry event.

@@ -7,15 +7,16 @@
 #include "SerialPort.h"
 #include "WindowForms.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <stdexcept>
 
 ConnectedWindows::ConnectedWindows(LiveValueFeed::WallClock wallClock)
-    : link_(makeSystemSerialPort())
+    : session_(makeSystemSerialPort())
 {
     device.start();
-    windows_.emplace(link_, std::move(wallClock));
+    windows_.emplace(session_, std::move(wallClock));
     mainWindow().show();
     mainWindow().activateWindow();
 
@@ -27,11 +28,17 @@ ConnectedWindows::ConnectedWindows(LiveValueFeed::WallClock wallClock)
         portWindow.ui().button_OK->click();
     });
     main().config->click();
-    if (!portWindow.deviceAnswered())
+    if (!windows_->model().connection())
         throw std::runtime_error("the simulator did not answer the version query");
 }
 
 ConnectedWindows::~ConnectedWindows() = default;
+
+void ConnectedWindows::waitUntilIdle()
+{
+    while (mainWindow().busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 Ui::MainWindow& ConnectedWindows::main()
 {

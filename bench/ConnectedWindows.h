@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrameLink.h"
+#include "DeviceSession.h"
 #include "SimulatedDevice.h"
 #include "ToolWindows.h"
 
@@ -13,10 +13,10 @@ namespace Ui {
 class MainWindow;
 }
 
-// The tool's four windows, the main one shown, connected through the port window to a
-// wire-paced simulator as an installer connects: for the benchmarks that go through the
-// windows. Needs the application object; throws std::runtime_error when the device does not
-// answer.
+// The tool's four windows, the main one shown, over a device session on its own thread as the
+// tool has it, connected through the port window to a wire-paced simulator as an installer
+// connects: for the benchmarks that go through the windows. Needs the application object;
+// throws std::runtime_error when the device does not answer.
 class ConnectedWindows {
 public:
     // wallClock stamps the live reads (empty: the system's clock).
@@ -30,10 +30,13 @@ public:
     ToolWindows& tools() { return *windows_; }
     ProgrammingDialog& programming() { return windows_->programming(); }
     ProgressWindow& progress() { return windows_->progress(); }
+    DeviceSession& session() { return session_; }
+    // Runs the event loop until the main window waits for the module no more.
+    void waitUntilIdle();
 
     sim::SimulatedDevice device;
 
 private:
-    FrameLink link_;
+    DeviceSession session_;
     std::optional<ToolWindows> windows_;
 };

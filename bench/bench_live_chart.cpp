@@ -90,7 +90,8 @@ void liveCpu(QApplication& app, int perState, const QString& logPath)
     {
         const BoxAnswerer boxes{[](const QMessageBox&) { return QMessageBox::Ok; }};
         windows.main().ler->click();
-        if (!boxes.answers().empty() || !windows.mainWindow().liveTimer()->isActive())
+        windows.waitUntilIdle();
+        if (!boxes.answers().empty() || !windows.session().liveReadoutRunning())
             throw std::runtime_error("Ler failed against a healthy simulator");
     }
     ChartTools& charts = windows.tools().chartTools();
@@ -101,16 +102,15 @@ void liveCpu(QApplication& app, int perState, const QString& logPath)
     double lastCpu = -1;
     auto lastWall = std::chrono::steady_clock::now();
     const auto start = lastWall;
-    QObject::connect(windows.mainWindow().liveTimer(), &QTimer::timeout, &windows.mainWindow(),
-                     [&] {
-                         const double cpu = threadCpuSeconds();
-                         if (lastCpu >= 0) {
-                             cycleCpu[withChart].push_back(cpu - lastCpu);
-                             cycleWall[withChart].push_back(seconds(lastWall));
-                         }
-                         lastCpu = cpu;
-                         lastWall = std::chrono::steady_clock::now();
-                     });
+    QObject::connect(&windows.session(), &DeviceSession::liveRead, &windows.mainWindow(), [&] {
+        const double cpu = threadCpuSeconds();
+        if (lastCpu >= 0) {
+            cycleCpu[withChart].push_back(cpu - lastCpu);
+            cycleWall[withChart].push_back(seconds(lastWall));
+        }
+        lastCpu = cpu;
+        lastWall = std::chrono::steady_clock::now();
+    });
     QTimer blocks;
     QObject::connect(&blocks, &QTimer::timeout, &app, [&] {
         withChart = !withChart;
@@ -127,8 +127,7 @@ void liveCpu(QApplication& app, int perState, const QString& logPath)
     });
     blocks.start(Block);
     app.exec();
-    if (!windows.mainWindow().liveTimer()->isActive() || cycleCpu[0].size() < 3 ||
-        cycleCpu[1].size() < 3)
+    if (!windows.session().liveReadoutRunning() || cycleCpu[0].size() < 3 || cycleCpu[1].size() < 3)
         throw std::runtime_error("the live readout stopped against a healthy simulator");
 
     const double alone = mean(cycleCpu[0]) / mean(cycleWall[0]);

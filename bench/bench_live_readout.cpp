@@ -36,23 +36,23 @@ void run(QApplication& app, int seconds)
     {
         const BoxAnswerer boxes{[](const QMessageBox&) { return QMessageBox::Ok; }};
         windows.main().ler->click();
-        if (!boxes.answers().empty() || !windows.mainWindow().liveTimer()->isActive())
+        windows.waitUntilIdle();
+        if (!boxes.answers().empty() || !windows.session().liveReadoutRunning())
             throw std::runtime_error("Ler failed against a healthy simulator");
     }
     // CPU and wall time at the end of every tick.
     std::vector<double> cpuAt;
     std::vector<double> wallAt;
     const auto start = std::chrono::steady_clock::now();
-    QObject::connect(
-        windows.mainWindow().liveTimer(), &QTimer::timeout, &windows.mainWindow(), [&] {
-            cpuAt.push_back(threadCpuSeconds());
-            wallAt.push_back(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        });
+    QObject::connect(&windows.session(), &DeviceSession::liveRead, &windows.mainWindow(), [&] {
+        cpuAt.push_back(threadCpuSeconds());
+        wallAt.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    });
     QTimer::singleShot(std::chrono::seconds(seconds), &app, &QCoreApplication::quit);
     app.exec();
     // A failed tick stops the timer and leaves its box open until quit.
-    if (!windows.mainWindow().liveTimer()->isActive() || cpuAt.size() < 3)
+    if (!windows.session().liveReadoutRunning() || cpuAt.size() < 3)
         throw std::runtime_error("the live readout stopped against a healthy simulator");
 
     std::vector<double> cycleCpu;

@@ -38,34 +38,38 @@ double secondsBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
-// Ends an operation as the user sees it: the live timer that Ler starts is held so that no
-// tick runs into the next measurement, and the posted repaint is carried out.
-Clock::time_point shownAt(MainWindow& main)
+// Ends an operation as the user sees it: once the window waits no more, the live readout that
+// Ler starts is held so that no tick runs into the next measurement, and the posted repaint is
+// carried out.
+Clock::time_point shownAt(ConnectedWindows& windows)
 {
-    main.liveTimer()->stop();
+    windows.waitUntilIdle();
+    windows.session().stopLiveReadout();
     QCoreApplication::processEvents();
     return Clock::now();
 }
 
-double timeLer(MainWindow& main, const BoxAnswerer& boxes)
+double timeLer(ConnectedWindows& windows, const BoxAnswerer& boxes)
 {
     QCoreApplication::processEvents();
     const std::size_t boxesBefore = boxes.answers().size();
     const Clock::time_point clicked = Clock::now();
-    main.ui().ler->click();
-    const bool read = main.liveTimer()->isActive() && boxes.answers().size() == boxesBefore;
-    const Clock::time_point shown = shownAt(main);
+    windows.main().ler->click();
+    windows.waitUntilIdle();
+    const bool read =
+        windows.session().liveReadoutRunning() && boxes.answers().size() == boxesBefore;
+    const Clock::time_point shown = shownAt(windows);
     if (!read)
         throw std::runtime_error("Ler failed against a healthy simulator");
     return secondsBetween(clicked, shown);
 }
 
-double timeGravar(MainWindow& main, const BoxAnswerer& boxes)
+double timeGravar(ConnectedWindows& windows, const BoxAnswerer& boxes)
 {
     QCoreApplication::processEvents();
     const std::size_t boxesBefore = boxes.answers().size();
-    main.ui().gravar->click();
-    const Clock::time_point shown = shownAt(main);
+    windows.main().gravar->click();
+    const Clock::time_point shown = shownAt(windows);
     // The confirmation and "Programação OK"; a failed or different read-back shows its own box
     // instead.
     const auto& answers = boxes.answers();
@@ -93,19 +97,19 @@ void fillBackups(int count)
 
 // Ler with 5 backups, then with 50,000. The first Ler after the folder changed is left out of
 // the medians: it may list the folder, which a Ler must do only once.
-void lerWithManyBackups(MainWindow& main, const BoxAnswerer& boxes, int rounds)
+void lerWithManyBackups(ConnectedWindows& windows, const BoxAnswerer& boxes, int rounds)
 {
     const auto medianLer = [&] {
         std::vector<double> samples;
         for (int i = 0; i < rounds; ++i)
-            samples.push_back(timeLer(main, boxes));
+            samples.push_back(timeLer(windows, boxes));
         return median(samples);
     };
     fillBackups(5);
-    timeLer(main, boxes);
+    timeLer(windows, boxes);
     const double few = medianLer();
     fillBackups(50000);
-    const double first = timeLer(main, boxes);
+    const double first = timeLer(windows, boxes);
     const double many = medianLer();
     printFigure({"ler_50000_backups_over_5", many / few, "x", "<= 1.10"});
     printFigure({"ler_with_5_backups", few * 1e3, "ms", "-"});
@@ -118,14 +122,14 @@ void run(int rounds)
     ConnectedWindows windows;
     const BoxAnswerer boxes{[](const QMessageBox&) { return QMessageBox::Yes; }};
     for (int i = 0; i < 3; ++i) { // the first boxes and repaints load fonts and styles
-        timeLer(windows.mainWindow(), boxes);
-        timeGravar(windows.mainWindow(), boxes);
+        timeLer(windows, boxes);
+        timeGravar(windows, boxes);
     }
     std::vector<double> ler;
     std::vector<double> gravar;
     for (int i = 0; i < rounds; ++i) {
-        ler.push_back(timeLer(windows.mainWindow(), boxes));
-        gravar.push_back(timeGravar(windows.mainWindow(), boxes));
+        ler.push_back(timeLer(windows, boxes));
+        gravar.push_back(timeGravar(windows, boxes));
     }
 
     using linktiming::exchangeFloorSeconds;
@@ -141,7 +145,7 @@ void run(int rounds)
     printFigure({"gravar_over_floor", median(gravar) / gravarFloor, "x", "<= 1.10"});
     printFigure({"gravar_end_to_end", median(gravar) * 1e3, "ms", "-"});
 
-    lerWithManyBackups(windows.mainWindow(), boxes, rounds);
+    lerWithManyBackups(windows, boxes, rounds);
 }
 
 } // namespace

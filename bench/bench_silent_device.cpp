@@ -103,7 +103,7 @@ void run(int silentSeconds)
     windows.main().prog->click(); // returns once the dialog has closed
     probe.measure(false);
     driver.stop();
-    windows.mainWindow().liveTimer()->stop();
+    windows.session().stopLiveReadout();
     if (stage != Stage::Cancelled)
         throw std::runtime_error("the learning was not started and cancelled");
     if (!silenceShown)

@@ -185,12 +185,13 @@ QFuture<RequestOutcome> DeviceSession::writeSettings(const SettingsBytes& block)
     });
 }
 
-QFuture<MixtureRead> DeviceSession::readMixture()
+QFuture<MixtureRead> DeviceSession::readMixture(std::uint8_t written)
 {
-    return enqueue<MixtureRead>([](FrameLink& link) {
-        const auto read = readBytes<std::array<std::uint8_t, exchange::MixtureCount>>(
-            link, ReadSettings, exchange::MixtureAddress, exchange::MixtureCount);
-        return MixtureRead{read, read.bytes[0]};
+    return enqueue<MixtureRead>([written](FrameLink& link) {
+        std::array<std::uint8_t, exchange::MixtureCount> data{written};
+        const bool ok = link.exchangeFrame(ReadSettings, exchange::MixtureAddress,
+                                           exchange::MixtureCount, data);
+        return MixtureRead{outcomeOf(link, ok), ok ? data[0] : std::uint8_t{0}};
     });
 }
 

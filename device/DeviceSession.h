@@ -52,8 +52,10 @@ public:
     // The 25 setting bytes, read and written whole.
     QFuture<SettingsRead> readSettings();
     QFuture<RequestOutcome> writeSettings(const SettingsBytes& block);
-    // The mixture correction alone, as the programming dialog writes and reads it back.
-    QFuture<MixtureRead> readMixture();
+    // The mixture correction alone, as the programming dialog writes and reads it back. The
+    // read's request carries the byte just written, as the tool has always sent it; the device
+    // ignores it.
+    QFuture<MixtureRead> readMixture(std::uint8_t written = 0);
     QFuture<RequestOutcome> writeMixture(std::uint8_t mixture);
     QFuture<LiveWindowRead> readLiveWindow(LiveWindow window);
     QFuture<ProgramStatusRead> readProgramStatus();

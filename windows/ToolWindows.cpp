@@ -9,11 +9,12 @@
 #include "ProgressWindow.h"
 #include "ValueLogTools.h"
 
-ToolWindows::ToolWindows(FrameLink& link, LiveValueFeed::WallClock wallClock)
-    : feed_(std::move(wallClock)), main_(std::make_unique<MainWindow>(link, feed_)),
-      port_(std::make_unique<PortWindow>(link)),
-      programming_(std::make_unique<ProgrammingDialog>(link)),
-      progress_(std::make_unique<ProgressWindow>(link, feed_)),
+ToolWindows::ToolWindows(DeviceSession& session, LiveValueFeed::WallClock wallClock)
+    : session_(session), feed_(std::move(wallClock)),
+      main_(std::make_unique<MainWindow>(session, model_, feed_)),
+      port_(std::make_unique<PortWindow>(session, model_)),
+      programming_(std::make_unique<ProgrammingDialog>(session, model_)),
+      progress_(std::make_unique<ProgressWindow>(session, feed_)),
       valueLogTools_(std::make_unique<ValueLogTools>(feed_, *main_))
 {
 #if ZELVO_WITH_CHARTS

@@ -1,20 +1,21 @@
 #pragma once
 
-// The tool's four windows over one device link. The link is created at start-up by whoever
-// runs the tool (the program, a test, a benchmark) and outlives the windows; every exchange
-// with the device goes through it, on the GUI thread, blocking until the reply or the
-// time-out. The main window holds the settings fields, the live values and the operation
-// buttons; the port window chooses and opens a port through the link; the programming dialog
-// runs the calibrations and follows the learning procedures in the progress window. The main
-// and the progress window report their live reads to one feed, which the live chart and the
-// value log follow. No window reaches another window's widgets.
+// The tool's four windows over one device session. The session is created at start-up by
+// whoever runs the tool (the program, a test, a benchmark) and outlives the windows; every
+// exchange with the device goes through it, and no window waits for one. The windows share one
+// model of the module. The main window holds the settings fields, the live values and the
+// operation buttons; the port window chooses and opens a port; the programming dialog runs the
+// calibrations and follows the learning procedures in the progress window. The main and the
+// progress window report their live reads to one feed, which the live chart and the value log
+// follow. No window reaches another window's widgets.
 
 #include "LiveValueFeed.h"
+#include "ModuleModel.h"
 
 #include <memory>
 
 class ChartTools;
-class FrameLink;
+class DeviceSession;
 class ValueLogTools;
 class MainWindow;
 class PortWindow;
@@ -25,7 +26,7 @@ class ToolWindows {
 public:
     // Creates the windows in their fixed order: main, port, programming, progress; wallClock
     // stamps the live reads (empty: the system's clock).
-    explicit ToolWindows(FrameLink& link, LiveValueFeed::WallClock wallClock = {});
+    explicit ToolWindows(DeviceSession& session, LiveValueFeed::WallClock wallClock = {});
     ~ToolWindows(); // in reverse order
     ToolWindows(const ToolWindows&) = delete;
     ToolWindows& operator=(const ToolWindows&) = delete;
@@ -34,14 +35,21 @@ public:
     PortWindow& port() { return *port_; }
     ProgrammingDialog& programming() { return *programming_; }
     ProgressWindow& progress() { return *progress_; }
+    DeviceSession& session() { return session_; }
     LiveValueFeed& feed() { return feed_; }
+    const ModuleModel& model() const { return model_; }
     ValueLogTools& valueLogTools() { return *valueLogTools_; }
 #if ZELVO_WITH_CHARTS
-    ChartTools& chartTools() { return *chartTools_; }
+    ChartTools& chartTools()
+    {
+        return *chartTools_;
+    }
 #endif
 
 private:
+    DeviceSession& session_;
     LiveValueFeed feed_;
+    ModuleModel model_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<PortWindow> port_;
     std::unique_ptr<ProgrammingDialog> programming_;

@@ -7,7 +7,7 @@
 #include "StallMonitor.h"
 #include "StepAudit.h"
 
-#include "FrameLink.h"
+#include "DeviceSession.h"
 #include "MainWindow.h"
 #include "ToolWindows.h"
 #include "ZelvoApplication.h"
@@ -57,8 +57,9 @@ void runSoak(std::chrono::milliseconds duration, std::uint32_t seed, int reportF
     device.start();
     auto port = std::make_unique<BudgetedPort>(makeSystemSerialPort());
     BudgetedPort& watched = *port;
-    FrameLink link(std::move(port));
-    ToolWindows windows(link);
+    // Inline: the random user's moves expect each click's exchanges done when it returns.
+    DeviceSession session(std::move(port), DeviceSession::Executor::Inline);
+    ToolWindows windows(session);
     windows.main().show();
     windows.main().activateWindow();
 

@@ -91,7 +91,7 @@ void StepAudit::finish(const Step& step, const std::vector<BoxAnswerer::Answer>&
     const bool readBack = step.kind == Step::Kind::Gravar && written;
     if ((step.settingsRead || readBack) && !failureShown) {
         counters_.add("settings_reads_checked");
-        compare("the settings the tool read", "bytes_read_wrong", main_.settingsBlock());
+        compare("the settings the tool read", "bytes_read_wrong", main_.model().block());
         oracle_.windowRead();
     }
     const SettingsBytes memory = device_.settings();

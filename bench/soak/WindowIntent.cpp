@@ -15,15 +15,15 @@ std::optional<SettingsBytes> blockFromWindow(MainWindow& main)
 {
     Ui::MainWindow& ui = main.ui();
     const QChar point = userDecimalPoint();
-    SettingsBytes block = main.settingsBlock();
+    SettingsBytes block = main.model().block();
     for (const SettingField field : AllSettingFields)
-        if (!storeSetting(field, settingEdit(ui, field)->text(), main.fieldOrigin(field), point,
+        if (!storeSetting(field, settingEdit(ui, field)->text(), main.model().origin(field), point,
                           block))
             return std::nullopt;
     if (!storeIdleSpeed(ui.rpm_adj->text(), parseInteger(ui.rpm_cal->text()),
-                        main.idleSpeedOrigin(), point, block))
+                        main.model().idleSpeedOrigin(), point, block))
         return std::nullopt;
-    block[settings::FeatureByte] = main.featureFlags();
+    block[settings::FeatureByte] = main.model().featureFlags();
     return block;
 }
 

@@ -63,7 +63,7 @@ protected:
     {
         BoxDriver boxes;
         main().ler->click();
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
         framesBefore = windows->framesSent();
     }
 

@@ -2,7 +2,7 @@
 
 // The tool's four windows on a fresh simulator, and the moves a user makes on them.
 
-#include "FrameLink.h"
+#include "DeviceSession.h"
 #include "MainWindow.h"
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
@@ -10,6 +10,7 @@
 #include "SerialPort.h"
 #include "SimulatedDevice.h"
 #include "StatusLight.h"
+#include "TimedTicks.h"
 #include "ToolWindows.h"
 #include "ValueLogTools.h"
 #include "WindowForms.h"
@@ -44,20 +45,24 @@ public:
         open(makeSystemSerialPort());
     }
 
-    // The windows over a link on port, the main one shown; the simulator is left as it is.
+    // The windows over a session on port, the main one shown; the simulator is left as it is.
+    // Inline, each request runs to its end before the call returns, so a click's flow has
+    // ended when the click returns; the live readout ticks from a timer.
     void open(std::unique_ptr<SerialPort> port)
     {
-        link_.emplace(std::move(port));
-        windows_.emplace(*link_, wallClock);
+        auto ticks = std::make_unique<TimedTicks>();
+        ticks_ = ticks.get();
+        session_.emplace(std::move(port), executor, std::move(ticks));
+        windows_.emplace(*session_, wallClock);
         mainWindow().show();
         mainWindow().activateWindow();
     }
 
-    // Destroys the windows, then the link, which closes the port.
+    // Destroys the windows, then the session, which closes the port.
     void closeWindows()
     {
         windows_.reset();
-        link_.reset();
+        session_.reset();
     }
 
     void tearDown()
@@ -72,13 +77,37 @@ public:
     ProgressWindow& progressWindow() { return windows_->progress(); }
     ValueLogTools& valueLogTools() { return windows_->valueLogTools(); }
 #if ZELVO_WITH_CHARTS
-    ChartTools& chartTools() { return windows_->chartTools(); }
+    ChartTools& chartTools()
+    {
+        return windows_->chartTools();
+    }
 #endif
-    LiveValueFeed& feed() { return windows_->feed(); }
-    FrameLink& link() { return *link_; }
+    LiveValueFeed& feed()
+    {
+        return windows_->feed();
+    }
+    DeviceSession& session()
+    {
+        return *session_;
+    }
+    // A periodic live read now; false when the readout is stopped.
+    bool tickReadout()
+    {
+        return ticks_->tickNow();
+    }
+    const ModuleModel& model() const
+    {
+        return windows_->model();
+    }
 
-    Ui::MainWindow& main() { return mainWindow().ui(); }
-    QString port() const { return QString::fromStdString(device.portName()); }
+    Ui::MainWindow& main()
+    {
+        return mainWindow().ui();
+    }
+    QString port() const
+    {
+        return QString::fromStdString(device.portName());
+    }
 
     // Presses Config., types the port and presses OK (or Cancelar); boxes are answered by
     // whatever BoxDriver the caller runs.
@@ -100,13 +129,19 @@ public:
         main().ler->click();
     }
 
-    std::size_t framesSent() const { return device.receivedFrames().size(); }
+    std::size_t framesSent() const
+    {
+        return device.receivedFrames().size();
+    }
 
     sim::SimulatedDevice device;
+    // How the windows opened next run their exchanges: the tool's worker thread, or inline.
+    DeviceSession::Executor executor = DeviceSession::Executor::Inline;
     // Stamps the live reads of the windows opened next; empty: the system's clock.
     LiveValueFeed::WallClock wallClock;
 
 private:
-    std::optional<FrameLink> link_;
+    std::optional<DeviceSession> session_;
+    TimedTicks* ticks_ = nullptr; // owned by the session
     std::optional<ToolWindows> windows_;
 };

@@ -18,9 +18,10 @@ public:
                                             QTimeZone(-3 * 3600)};
 
 protected:
-    void setUpWindows()
+    void setUpWindows(DeviceSession::Executor executor = DeviceSession::Executor::Inline)
     {
         windows.emplace(clock.simulator());
+        windows->executor = executor;
         windows->wallClock = [this] { return WallEpoch.addMSecs(clock.clock()().count()); };
         windows->setUp();
     }
@@ -35,7 +36,9 @@ protected:
     PortWindow& portWindow() { return windows->portWindow(); }
     ProgrammingDialog& programmingDialog() { return windows->programmingDialog(); }
     ProgressWindow& progressWindow() { return windows->progressWindow(); }
-    FrameLink& link() { return windows->link(); }
+    DeviceSession& session() { return windows->session(); }
+    const ModuleModel& model() const { return windows->model(); }
+    bool readoutRunning() { return session().liveReadoutRunning(); }
     Ui::MainWindow& main() { return windows->main(); }
     sim::SimulatedDevice& device() { return windows->device; }
 

@@ -59,10 +59,15 @@ class AutoConnectTest : public WindowsTest {
     Q_OBJECT
 
     // Running, but without a tick inside the test.
-    void runningLiveReadout()
+    void runningLiveReadout() { session().startLiveReadout(); }
+
+    // The automatic connection over the windows' inline session: it has ended on return.
+    // Whether it tried ports.
+    bool autoConnect(const QList<PortEntry>& candidates)
     {
-        mainWindow().liveTimer()->setInterval(60'000);
-        mainWindow().liveTimer()->start();
+        std::optional<bool> triedPorts;
+        portWindow().connectAutomatically(candidates, [&](bool tried) { triedPorts = tried; });
+        return triedPorts.value();
     }
 
     std::optional<ScratchRuntimeDirectory> registry;
@@ -93,9 +98,9 @@ private Q_SLOTS:
         mainWindow().menu().autoConnect->trigger();
         QVERIFY(boxes.seen.value(0).text.contains("    " + windows->port() + " ("));
         QCOMPARE(describeBoxes(boxes.seen).mid(1), QStringList{"Versão: 2.7 [OK]"});
-        QVERIFY(!mainWindow().liveTimer()->isActive());
+        QVERIFY(!readoutRunning());
         QVERIFY(main().ler->isEnabled() && main().prog->isEnabled() && !main().gravar->isEnabled());
-        QVERIFY(link().connected());
+        QVERIFY(session().portOpen());
     }
 
     void noToTheQuestionKeepsTheLiveReadout()
@@ -105,9 +110,9 @@ private Q_SLOTS:
         BoxDriver boxes(BoxDriver::press(QMessageBox::No));
         mainWindow().menu().autoConnect->trigger();
         QCOMPARE(boxes.seen.size(), 1);
-        QVERIFY(mainWindow().liveTimer()->isActive());
+        QVERIFY(readoutRunning());
         QCOMPARE(device().receivedFrames().size(), 0u);
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
     }
 
     void questionListsThePortsAndNoChangesNothing()
@@ -115,7 +120,7 @@ private Q_SLOTS:
         Simulators simulators;
         const sim::SimulatedDevice& first = simulators.add(true);
         BoxDriver boxes(BoxDriver::press(QMessageBox::No));
-        QVERIFY(!portWindow().connectAutomatically({candidate(first), candidate(device())}));
+        QVERIFY(!autoConnect({candidate(first), candidate(device())}));
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].caption, QStringLiteral("Conectar automaticamente"));
         QCOMPARE(boxes.seen[0].buttonTexts, (QStringList{"&Sim", "&Não"}));
@@ -123,13 +128,13 @@ private Q_SLOTS:
                                             " (Simulador do Zelvo (zelvo-sim))\n    " +
                                             windows->port() + " ("));
         QCOMPARE(first.receivedFrames().size(), 0u);
-        QVERIFY(!link().connected());
+        QVERIFY(!session().portOpen());
     }
 
     void noCandidateIsSaidAndChangesNothing()
     {
         BoxDriver boxes;
-        QVERIFY(!portWindow().connectAutomatically({}));
+        QVERIFY(!autoConnect({}));
         QCOMPARE(boxes.seen.size(), 1);
         QVERIFY(boxes.seen[0].text.startsWith("Nenhum cabo USB-serial conhecido"));
     }
@@ -157,12 +162,12 @@ private Q_SLOTS:
             candidates << candidate(*devices.back());
         }
         BoxDriver boxes(yesThenOk());
-        QVERIFY(portWindow().connectAutomatically(candidates));
+        QVERIFY(autoConnect(candidates));
 
         if (connected >= 0) {
             QCOMPARE(describeBoxes(boxes.seen).mid(1),
                      QStringList{QStringLiteral("Versão: 2.%1 [OK]").arg(connected)});
-            QVERIFY(link().connected());
+            QVERIFY(session().portOpen());
             QCOMPARE(portWindow().ui().combo_porta->currentText(), candidates[connected].name);
         } else {
             QCOMPARE(describeBoxes(boxes.seen).mid(1),
@@ -171,9 +176,9 @@ private Q_SLOTS:
             for (const PortEntry& port : candidates)
                 outcomes << port.name + ": não respondeu";
             QCOMPARE(boxes.seen[1].detail, outcomes.join(u'\n'));
-            QVERIFY(!link().connected());
+            QVERIFY(!session().portOpen());
         }
-        QCOMPARE(portWindow().deviceAnswered(), connected >= 0);
+        QCOMPARE(model().connection().has_value(), connected >= 0);
         for (qsizetype i = 0; i < answering.size(); ++i)
             QCOMPARE(devices[i]->receivedFrames().empty(), connected >= 0 && i > connected);
     }
@@ -185,39 +190,48 @@ private Q_SLOTS:
         const HolderProcess holder("/dev/" + held.portName());
         {
             BoxDriver boxes(yesThenOk());
-            QVERIFY(portWindow().connectAutomatically({candidate(held), candidate(device())}));
+            QVERIFY(autoConnect({candidate(held), candidate(device())}));
             QCOMPARE(describeBoxes(boxes.seen).mid(1), QStringList{"Versão: 2.7 [OK]"});
             QCOMPARE(portWindow().ui().combo_porta->currentText(), windows->port());
         }
         BoxDriver boxes(yesThenOk());
-        QVERIFY(portWindow().connectAutomatically({candidate(held)}));
+        QVERIFY(autoConnect({candidate(held)}));
         QCOMPARE(boxes.seen.value(1).detail, QString::fromStdString(held.portName()) +
                                                  ": ocupada pelo programa sleep, não tentada");
         QCOMPARE(held.receivedFrames().size(), 0u);
     }
 
-    // Cancelar in the window that tells which port is tried: no port after it is asked.
-    void cancelStopsBeforeTheNextPort()
+    // Cancelar in the window that tells which port is tried, over a session on its own thread:
+    // the query under way stops at its next attempt, and no port after it is asked.
+    void cancelStopsTheQueryAndTheNextPort()
     {
         Simulators simulators;
         const sim::SimulatedDevice& silent = simulators.add(false);
         const sim::SimulatedDevice& answering = simulators.add(true);
+        DeviceSession session(makeSystemSerialPort());
+        ModuleModel model;
+        PortWindow port(session, model);
         BoxDriver boxes(yesThenOk());
         QString shown;
         QTimer cancel;
         QObject::connect(&cancel, &QTimer::timeout, &cancel, [&] {
             auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-            if (progress == nullptr || !progress->isVisible())
+            if (progress == nullptr || !progress->isVisible() || silent.receivedFrames().empty())
                 return;
             shown = progress->labelText();
-            progress->cancel();
+            progress->findChild<QPushButton*>()->click();
         });
         cancel.start(5);
-        QVERIFY(portWindow().connectAutomatically({candidate(silent), candidate(answering)}));
+        std::optional<bool> triedPorts;
+        port.connectAutomatically({candidate(silent), candidate(answering)},
+                                  [&](bool tried) { triedPorts = tried; });
+        QTRY_VERIFY_WITH_TIMEOUT(triedPorts.has_value(), 20000);
+        QVERIFY(*triedPorts);
         QCOMPARE(boxes.seen.size(), 1); // the question only
+        QVERIFY2(silent.receivedFrames().size() < 3, "the query went on after Cancelar");
         QCOMPARE(answering.receivedFrames().size(), 0u);
-        QVERIFY(!link().connected());
-        QVERIFY(!portWindow().deviceAnswered());
+        QVERIFY(!session.portOpen());
+        QVERIFY(!model.connection().has_value());
         QVERIFY2(shown.startsWith("Tentando a porta "), qPrintable(shown));
     }
 };

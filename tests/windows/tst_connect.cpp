@@ -61,7 +61,7 @@ private Q_SLOTS:
     {
         QCOMPARE(mainWindow().windowTitle(), QStringLiteral("Dorvane - Zelvo Programável v 2.2"));
         expectButtons(false, false, false);
-        QVERIFY(!mainWindow().liveTimer()->isActive());
+        QVERIFY(!readoutRunning());
         for (QCheckBox* box :
              {main().heat_en, main().acel_rapida_en, main().sonda_en, main().banda_larga})
             QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
@@ -86,11 +86,11 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, QStringLiteral("2.7"));
         QCOMPARE(boxes.seen[0].caption, QStringLiteral("Versão"));
-        QVERIFY(portWindow().deviceAnswered());
-        QVERIFY(link().connected());
+        QVERIFY(model().connection().has_value());
+        QVERIFY(session().portOpen());
         QVERIFY(!portWindow().isVisible());
         expectButtons(true, true, false);
-        QVERIFY(!mainWindow().liveTimer()->isActive());
+        QVERIFY(!readoutRunning());
         QCOMPARE(device().receivedFrames().size(), 1u); // the version query, nothing read yet
     }
 
@@ -126,8 +126,8 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen[0].caption, QStringLiteral("Falha"));
         QVERIFY(boxes.seen[0].detail.startsWith(
             QStringLiteral("A porta %1 abriu, mas o módulo não respondeu.").arg(windows->port())));
-        QVERIFY(!portWindow().deviceAnswered());
-        QVERIFY(!link().connected());
+        QVERIFY(!model().connection().has_value());
+        QVERIFY(!session().portOpen());
         expectButtons(false, false, false);
     }
 
@@ -140,8 +140,8 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen[0].caption, QStringLiteral("Fail"));
         QCOMPARE(boxes.seen[1].text, QStringLiteral("Erro ao abrir a Serial"));
         QCOMPARE(boxes.seen[1].caption, QStringLiteral("Falha"));
-        QVERIFY(!portWindow().deviceAnswered());
-        QVERIFY(!link().connected());
+        QVERIFY(!model().connection().has_value());
+        QVERIFY(!session().portOpen());
         QVERIFY(!portWindow().isVisible());
         expectButtons(false, false, false);
     }
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(describeBoxes(boxes.seen), (QStringList{"Fail: Invalid COMM Port [OK]",
                                                          "Falha: Erro ao abrir a Serial [OK]"}));
         QCOMPARE(boxes.seen[1].detail, detail.replace("{port}", windows->port()));
-        QVERIFY(!link().connected());
+        QVERIFY(!session().portOpen());
         expectButtons(false, false, false);
     }
 
@@ -234,14 +234,14 @@ private Q_SLOTS:
         BoxDriver boxes;
         windows->connectTo(windows->port());
         main().gravar->setEnabled(true); // as after a Ler
-        mainWindow().liveTimer()->start();
+        session().startLiveReadout();
         windows->connectTo(windows->port(), false);
         QCOMPARE(boxes.seen.size(), 1);
-        QVERIFY(portWindow().deviceAnswered());
-        QVERIFY(link().connected());
+        QVERIFY(model().connection().has_value());
+        QVERIFY(session().portOpen());
         expectButtons(true, true, true);
-        QVERIFY(mainWindow().liveTimer()->isActive());
-        mainWindow().liveTimer()->stop();
+        QVERIFY(readoutRunning());
+        session().stopLiveReadout();
     }
 
     void escapeClosesThePortWindowLikeCancelar()
@@ -256,7 +256,7 @@ private Q_SLOTS:
         main().config->click();
         QVERIFY(!portWindow().isVisible());
         QCOMPARE(boxes.seen.size(), 1);
-        QVERIFY(portWindow().deviceAnswered() && link().connected());
+        QVERIFY(model().connection().has_value() && session().portOpen());
         QCOMPARE(windows->framesSent(), frames);
         expectButtons(true, true, false);
     }
@@ -329,7 +329,7 @@ private Q_SLOTS:
         });
         main().config->click();
         QCOMPARE(describeBoxes(boxes.seen), QStringList{"Versão: 2.7 [OK]"});
-        QVERIFY(link().connected());
+        QVERIFY(session().portOpen());
     }
 
     // zelvo --port NAME: as Config. and OK on NAME, without the port window.
@@ -351,7 +351,7 @@ private Q_SLOTS:
         mainWindow().connectOnStart(simulator ? windows->port() : QStringLiteral("ttyNOSUCHPORT"));
         QCOMPARE(describeBoxes(boxes.seen), messages);
         QVERIFY(!portWindow().isVisible());
-        QCOMPARE(link().connected(), simulator);
+        QCOMPARE(session().portOpen(), simulator);
         expectButtons(simulator, simulator, false);
     }
 
@@ -362,12 +362,11 @@ private Q_SLOTS:
         main().gravar->setEnabled(true);
         main().sync->setColor(StatusLight::Color::Lime);
         main().map_prg->setColor(StatusLight::Color::Lime);
-        mainWindow().liveTimer()->setInterval(60'000); // running, but no tick inside the test
-        mainWindow().liveTimer()->start();
+        session().startLiveReadout();
         device().setFault({sim::Fault::Kind::Silent});
         windows->connectTo(windows->port());
         expectButtons(false, false, false);
-        QVERIFY(!mainWindow().liveTimer()->isActive());
+        QVERIFY(!readoutRunning());
         QCOMPARE(main().sync->color(), StatusLight::Color::Red);
         QCOMPARE(main().map_prg->color(), StatusLight::Color::Lime);
     }
@@ -391,20 +390,20 @@ private Q_SLOTS:
         other.setSettings(otherSettings);
         windows->connectAndRead();
         QCOMPARE(main().sync->color(), StatusLight::Color::Lime);
-        QVERIFY(mainWindow().liveTimer()->isActive());
+        QVERIFY(readoutRunning());
 
         BoxDriver boxes;
         windows->connectTo(samePort ? windows->port() : QString::fromStdString(other.portName()));
         expectButtons(true, true, false);
-        QVERIFY(!mainWindow().liveTimer()->isActive());
+        QVERIFY(!readoutRunning());
         QCOMPARE(main().sync->color(), StatusLight::Color::Red);
 
         main().ler->click();
         expectButtons(true, true, true);
-        QVERIFY(mainWindow().liveTimer()->isActive());
+        QVERIFY(readoutRunning());
         QCOMPARE(main().sync->color(), StatusLight::Color::Lime);
-        QCOMPARE(mainWindow().settingsBlock()[12], samePort ? 0xC4 : 0x10);
-        mainWindow().liveTimer()->stop();
+        QCOMPARE(model().block()[12], samePort ? 0xC4 : 0x10);
+        session().stopLiveReadout();
     }
 
     void sairEndsTheProgramAndReleasesThePort()

@@ -160,7 +160,7 @@ private Q_SLOTS:
         QFETCH(int, accelerator);
         windows->connectAndRead();
         const std::size_t before = windows->framesSent();
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
         QVERIFY(QTest::qWaitForWindowActive(&mainWindow())); // back from the version box
         main().limite_corr->setFocus();
         QCOMPARE(mainWindow().focusWidget(), main().limite_corr);
@@ -181,13 +181,13 @@ private Q_SLOTS:
         QCOMPARE(windows->framesSent(), before);
         QCOMPARE(device().writesAccepted(), 0u);
         QCOMPARE(mainWindow().focusWidget(), main().limite_corr);
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
     }
 
     void gravarWithACheckedFieldUnderFocusWrites()
     {
         windows->connectAndRead();
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
         QVERIFY(QTest::qWaitForWindowActive(&mainWindow())); // back from the version box
         main().limite_corr->setFocus();
         QCOMPARE(mainWindow().focusWidget(), main().limite_corr);
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen.value(1).text, QStringLiteral("Programação OK"));
         QCOMPARE(device().settings()[3], 6);
         QCOMPARE(main().limite_corr->text(), decimal("9.375"));
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
     }
 };
 

@@ -104,7 +104,7 @@ class LearningTest : public ProgrammingDriver {
         main().gravar->click();
         QCOMPARE(windows->device.writesAccepted(), 1u);
         QCOMPARE(windows->device.settings()[0] & (learnt::Map | learnt::LambdaRpm), learntBits);
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
     }
 
 private Q_SLOTS:
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(progressWindow().ui().atual_lambda->text(), sensors.lambda);
         QVERIFY(!progressWindow().isVisible());
         QVERIFY(!programmingDialog().isVisible());
-        QVERIFY(mainWindow().liveTimer()->isActive());
+        QVERIFY(readoutRunning());
 
         expectLearnt(learnt::LambdaRpm);
     }
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             describeBoxes(boxes.seen),
             (QStringList{Confirmation, CancelQuestion, "Falha: Falha na Comunicação [OK]"}), 20000);
-        QVERIFY(!mainWindow().liveTimer()->isActive());
+        QVERIFY(!readoutRunning());
         QCOMPARE(main().sync->color(), StatusLight::Color::Red);
     }
 };

@@ -92,7 +92,7 @@ private Q_SLOTS:
         const ModalScript cancelar({{[this] { return programmingDialog().isVisible(); },
                                      [this] { programmingDialog().ui().button_Cancel->click(); }}});
         main().prog->click();
-        QVERIFY(mainWindow().liveTimer()->isActive());
+        QVERIFY(readoutRunning());
 
         const QStringList cold = fieldsForTheDevice(factor);
         QTRY_COMPARE_WITH_TIMEOUT(liveFields(), cold, 20000);
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QFETCH(Loss, loss);
         QFETCH(QString, said);
         windows->connectAndRead();
-        QVERIFY(mainWindow().liveTimer()->isActive());
+        QVERIFY(readoutRunning());
         QCOMPARE(main().sync->color(), StatusLight::Color::Lime);
         QTRY_VERIFY_WITH_TIMEOUT(periodicReads() >= 1, 20000);
         const QStringList lastGood = liveFields();
@@ -139,12 +139,9 @@ private Q_SLOTS:
         {
             BoxDriver boxes([&](QMessageBox* box) {
                 if (!atMessage)
-                    atMessage = AtMessage{mainWindow().liveTimer()->isActive(),
-                                          main().sync->color(),
-                                          main().gravar->isEnabled(),
-                                          main().prog->isEnabled(),
-                                          main().ler->isEnabled(),
-                                          windows->framesSent()};
+                    atMessage = AtMessage{readoutRunning(),           main().sync->color(),
+                                          main().gravar->isEnabled(), main().prog->isEnabled(),
+                                          main().ler->isEnabled(),    windows->framesSent()};
                 box->button(QMessageBox::Ok)->click();
             });
             switch (loss) {
@@ -169,7 +166,7 @@ private Q_SLOTS:
         QVERIFY(!atMessage->gravar);
         QVERIFY(!atMessage->prog);
         QVERIFY(atMessage->ler);
-        QVERIFY(!mainWindow().liveTimer()->isActive());
+        QVERIFY(!readoutRunning());
         QCOMPARE(windows->framesSent(), atMessage->frames);
         QCOMPARE(liveFields(), lastGood);
 
@@ -180,12 +177,12 @@ private Q_SLOTS:
             windows->connectTo(windows->port());
             QVERIFY(main().prog->isEnabled());
             QVERIFY(!main().gravar->isEnabled());
-            QVERIFY(!mainWindow().liveTimer()->isActive());
+            QVERIFY(!readoutRunning());
         } else {
             windows->device.setFault({});
         }
         main().ler->click();
-        QVERIFY(mainWindow().liveTimer()->isActive());
+        QVERIFY(readoutRunning());
         QCOMPARE(main().sync->color(), StatusLight::Color::Lime);
         QVERIFY(main().gravar->isEnabled());
         QVERIFY(main().prog->isEnabled());

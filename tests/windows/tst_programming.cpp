@@ -88,7 +88,7 @@ class ProgrammingTest : public ProgrammingDriver {
         QVERIFY(!programmingDialog().isVisible());
         QVERIFY(!progressWindow().isVisible());
         QVERIFY(!progressWindow().pollTimer()->isActive());
-        QVERIFY(mainWindow().liveTimer()->isActive());
+        QVERIFY(readoutRunning());
     }
 
 private Q_SLOTS:
@@ -133,7 +133,7 @@ private Q_SLOTS:
 
         QCOMPARE(framesSinceReady(), mixtureExchanges(std::uint8_t(byte)));
         QCOMPARE(device().settings()[settings::MixtureCorrection], byte);
-        QCOMPARE(mainWindow().settingsBlock()[settings::MixtureCorrection], byte);
+        QCOMPARE(model().block()[settings::MixtureCorrection], byte);
         QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, ProgrammingOk}));
         expectDialogClosed();
     }
@@ -162,7 +162,7 @@ private Q_SLOTS:
         main().gravar->click();
         QCOMPARE(device().writesAccepted(), 1u);
         QCOMPARE(device().settings()[0] & Learnt, 0);
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
     }
 
     // Enter presses OK, and Enter again answers the question: for the reset, whose selection
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QFETCH(QString, request);
         if (operation == Mixture) // the others go without a Ler
             readSettings();
-        const std::uint8_t copied = mainWindow().settingsBlock()[settings::MixtureCorrection];
+        const std::uint8_t copied = model().block()[settings::MixtureCorrection];
         device().setFault({sim::Fault::Kind::Silent});
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
 
@@ -244,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(boxes.seen[1].detail.startsWith(
             operation == Mixture ? QStringLiteral("Nada foi gravado no módulo.")
                                  : QStringLiteral("O comando pode não ter chegado ao módulo.")));
-        QCOMPARE(mainWindow().settingsBlock()[settings::MixtureCorrection], copied);
+        QCOMPARE(model().block()[settings::MixtureCorrection], copied);
         expectDialogClosed();
     }
 
@@ -274,11 +274,11 @@ private Q_SLOTS:
     {
         QFETCH(bool, escape);
         BoxDriver boxes;
-        mainWindow().liveTimer()->start(); // as after Ler
+        session().startLiveReadout(); // as after Ler
         bool readoutRunningInDialog = true;
 
         inDialog([&] {
-            readoutRunningInDialog = mainWindow().liveTimer()->isActive();
+            readoutRunningInDialog = readoutRunning();
             if (escape)
                 QTest::keyClick(&programmingDialog(), Qt::Key_Escape);
             else
@@ -364,7 +364,7 @@ private Q_SLOTS:
     {
         readSettings();
         QCOMPARE(main().limite_corr->text(), QStringLiteral("50"));
-        QCOMPARE(mainWindow().settingsBlock()[settings::MixtureCorrection], 16);
+        QCOMPARE(model().block()[settings::MixtureCorrection], 16);
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
 
         program(Mixture, 4);
@@ -375,7 +375,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen[3].text, QStringLiteral("Programação OK"));
         QCOMPARE(boxes.seen[3].caption, QStringLiteral("Gravação"));
         QCOMPARE(device().settings()[settings::MixtureCorrection], 31);
-        QCOMPARE(mainWindow().settingsBlock()[settings::MixtureCorrection], 31);
+        QCOMPARE(model().block()[settings::MixtureCorrection], 31);
     }
 };
 

@@ -160,7 +160,7 @@ private Q_SLOTS:
         connect(progressWindow().pollTimer(), &QTimer::timeout, this, [this] { ++ticksDone; });
         BoxDriver boxes;
         connectTo(QStringLiteral("scripted"));
-        QVERIFY(portWindow().deviceAnswered());
+        QVERIFY(model().connection().has_value());
     }
 
     void cleanup() { tearDown(); }

@@ -58,7 +58,7 @@ private Q_SLOTS:
         };
         for (const auto& [edit, text] : expected)
             QCOMPARE(edit->text(), text);
-        QCOMPARE(mainWindow().featureFlags(), 0x5A);
+        QCOMPARE(model().featureFlags(), 0x5A);
         QVERIFY(main().sonda_en->isChecked());
         QVERIFY(!main().banda_larga->isChecked());
         QVERIFY(main().acel_rapida_en->isChecked());
@@ -74,7 +74,7 @@ private Q_SLOTS:
         const sim::Ram ram = device().ram();
         QVERIFY(!main().atual_temp->text().isEmpty());
         QCOMPARE(main().atual_lambda->text(), QString::number(ram[76] * 5000 / 255));
-        QVERIFY(mainWindow().liveTimer()->isActive());
+        QVERIFY(readoutRunning());
         QCOMPARE(main().sync->color(), StatusLight::Color::Lime);
     }
 
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(main().porc_mistura->text(), QStringLiteral("37"));
         QVERIFY(!main().gravar->isEnabled());
         QVERIFY(main().prog->isEnabled());
-        QVERIFY(!mainWindow().liveTimer()->isActive());
+        QVERIFY(!readoutRunning());
         QCOMPARE(main().sync->color(), StatusLight::Color::Red);
     }
 
@@ -125,7 +125,7 @@ private Q_SLOTS:
                                 "erro: confira o cabo e as conexões."));
         QVERIFY(!main().gravar->isEnabled());
         QCOMPARE(main().porc_mistura->text(), QStringLiteral("37"));
-        QVERIFY(mainWindow().liveTimer()->isActive());
+        QVERIFY(readoutRunning());
         QCOMPARE(main().sync->color(), StatusLight::Color::Lime);
     }
 
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(main().porc_mistura->text(), decimal("37.5"));
         QVERIFY(main().gravar->isEnabled());
         QCOMPARE(main().atual_temp->text(), QStringLiteral("0"));
-        QVERIFY(!mainWindow().liveTimer()->isActive());
+        QVERIFY(!readoutRunning());
         QCOMPARE(main().sync->color(), StatusLight::Color::Red);
     }
 
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(main().injecao_extra->text(), decimal("9.375"));
         QCOMPARE(main().tempo_ajuste->text(), QStringLiteral("49"));
         QCOMPARE(main().rpm_adj->text(), QStringLiteral("600"));
-        QVERIFY(mainWindow().liveTimer()->isActive());
+        QVERIFY(readoutRunning());
     }
 
     void gravarAtFactorTwoWritesTheSamePeriod()
@@ -196,7 +196,7 @@ private Q_SLOTS:
     void gravarNoSendsNothingAndRestartsTheReadout()
     {
         windows->connectAndRead();
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
         main().tempo_partida->setText("2000");
         const std::size_t before = windows->framesSent();
         BoxDriver boxes(BoxDriver::press(QMessageBox::No));
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(windows->framesSent(), before);
         QCOMPARE(device().writesAccepted(), 0u);
-        QVERIFY(mainWindow().liveTimer()->isActive());
+        QVERIFY(readoutRunning());
     }
 
     void gravarFailureKeepsTheTextsAndGravarEnabled_data()
@@ -218,7 +218,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, readFails);
         windows->connectAndRead();
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
         main().tempo_partida->setText("2000");
         const sim::Fault badCrc{sim::Fault::Kind::BadCrc};
         if (readFails)
@@ -236,8 +236,8 @@ private Q_SLOTS:
         QCOMPARE(frames.last().startsWith(QStringLiteral("f304000119")), !readFails);
         QCOMPARE(main().tempo_partida->text(), QStringLiteral("2000"));
         QVERIFY(main().gravar->isEnabled());
-        QVERIFY(mainWindow().liveTimer()->isActive());
-        mainWindow().liveTimer()->stop();
+        QVERIFY(readoutRunning());
+        session().stopLiveReadout();
     }
 
     // Bits 0 to 3 of the feature byte are the device's: a learning or a reset since Ler has
@@ -267,7 +267,7 @@ private Q_SLOTS:
         main().gravar->click();
         QCOMPARE(device().writesAccepted(), 1u);
         QCOMPARE(device().settings()[0], written);
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
     }
 
     // The encodings round: a value shown and encoded again can drift. What the user left alone
@@ -310,7 +310,7 @@ private Q_SLOTS:
                      qPrintable(QString::number(i)));
         if (!changed.contains(24)) // read back as before, not "48"
             QCOMPARE(main().tempo_ajuste->text(), QStringLiteral("49"));
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
     }
 
     // RPM Cal. rescales the device's period; RPM + and - make the idle speed the user's.
@@ -354,7 +354,7 @@ private Q_SLOTS:
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         main().gravar->click();
         QCOMPARE(device().settings()[4] + 256 * device().settings()[5], period);
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
     }
 
     void gravarSendsTheSwitchBitsAndTheDevicesStatusBits()
@@ -387,14 +387,14 @@ private Q_SLOTS:
         QCOMPARE(device().settings()[4], 0);
         QCOMPARE(device().settings()[5], 0);
         QCOMPARE(device().settings()[13], 9); // 2000 ms: 2439
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
     }
 
     void gravarWithIdleSpeedZeroSendsNothing()
     {
         windows->connectAndRead();
         const sim::SettingsBlock before = device().settings();
-        const std::array<std::uint8_t, 25> copyBefore = mainWindow().settingsBlock();
+        const std::array<std::uint8_t, 25> copyBefore = model().block();
         main().rpm_adj->setText("0");
         main().tempo_partida->setText("2000");
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
@@ -404,8 +404,8 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen[0].caption, QStringLiteral("Aviso!"));
         QCOMPARE(device().writesAccepted(), 0u);
         QCOMPARE(device().settings(), before);
-        QVERIFY(mainWindow().settingsBlock() == copyBefore);
-        QVERIFY(mainWindow().liveTimer()->isActive());
+        QVERIFY(model().block() == copyBefore);
+        QVERIFY(readoutRunning());
     }
 };
 

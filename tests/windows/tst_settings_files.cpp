@@ -174,7 +174,7 @@ private Q_SLOTS:
         main().gravar->click();
         QCOMPARE(device().settings(), saved);
         QCOMPARE(boxes.seen.size(), 2); // the question and "Programação OK": the read-back agrees
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
     }
 
     void anotherCarsFileKeepsThisDevicesOwnBytes()
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(main().limite_corr->text(), decimal("31.25"));
         QVERIFY(main().heat_en->isChecked());
         QVERIFY(main().acel_rapida_en->isChecked());
-        QCOMPARE(mainWindow().settingsBlock(), carA); // nothing sent, the copy untouched
+        QCOMPARE(model().block(), carA); // nothing sent, the copy untouched
         QCOMPARE(device().writesAccepted(), 0u);
 
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
@@ -210,7 +210,7 @@ private Q_SLOTS:
             expected[unshown] = carA[unshown];
         expected[0] = (otherCar()[0] & 0xF0) | (carA[0] & 0x0F);
         QCOMPARE(written, expected);
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
         carB.stop();
     }
 
@@ -294,7 +294,7 @@ private Q_SLOTS:
         QVERIFY2(boxes.seen[0].text.contains(u'"' + path + u'"'), qPrintable(boxes.seen[0].text));
         QVERIFY2(boxes.seen[0].text.contains(reason), qPrintable(boxes.seen[0].text));
         QCOMPARE(shown(), before);
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
         QCOMPARE(windows->framesSent(), frames);
     }
 
@@ -315,8 +315,8 @@ private Q_SLOTS:
         // A later Ler replaces the fields as it always does.
         windows->connectAndRead();
         QCOMPARE(main().tempo_partida->text(), QStringLiteral("1000"));
-        QCOMPARE(mainWindow().settingsBlock(), device().settings());
-        mainWindow().liveTimer()->stop();
+        QCOMPARE(model().block(), device().settings());
+        session().stopLiveReadout();
     }
 
     void everyLerLeavesABackupBeforeAnyWrite()
@@ -344,7 +344,7 @@ private Q_SLOTS:
         QCOMPARE(after.size(), 2);
         QCOMPARE(settingsIn(backups().folder() + u'/' + after.front()), before);
         QCOMPARE(settingsIn(backups().folder() + u'/' + after.back()), device().settings());
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
     }
 
     void aBackupThatCannotBeWrittenNeverBlocksLer()
@@ -360,7 +360,7 @@ private Q_SLOTS:
         QVERIFY(main().gravar->isEnabled());
         QVERIFY2(mainWindow().statusLine().backupNote().startsWith("Backup não gravado: "),
                  qPrintable(mainWindow().statusLine().backupNote()));
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
     }
 
     // Writes that fail as on a full disk: the saved file stays as it was, the backup is not
@@ -379,7 +379,7 @@ private Q_SLOTS:
             main().ler->click();
             mainWindow().saveSettingsFile(path);
         }
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
         const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
 
         QCOMPARE(settingsIn(path), otherCar());
@@ -415,7 +415,7 @@ private Q_SLOTS:
                               "Tempo Injec.: 1000 → 1200 ms\n"
                               "Aquecimendo do motor: desligado → ligado [&Sim &Não]",
                               "Aviso!: Valores diferentes após a gravação: Tempo Injec.. [OK]"}));
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
     }
 
     void editedValuesAreMarkedUntilWrittenOrReadAgain()
@@ -446,13 +446,13 @@ private Q_SLOTS:
         QCOMPARE(markedWidgets(mainWindow()), QStringList{"temp_corr"});
         main().ler->click();
         QVERIFY(markedWidgets(mainWindow()).isEmpty());
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
     }
 
     void closingWithUnwrittenChangesAsks()
     {
         windows->connectAndRead();
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
         {
             // Enter presses the default, Não.
             BoxDriver boxes([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
@@ -494,7 +494,7 @@ private Q_SLOTS:
         device().setFault(sim::Fault{sim::Fault::Kind::Silent});
         {
             BoxDriver boxes;
-            mainWindow().pollLiveValues();
+            QVERIFY(windows->tickReadout());
         }
         QCOMPARE(status.state(), QStringLiteral("Sem comunicação"));
 

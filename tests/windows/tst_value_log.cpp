@@ -234,7 +234,7 @@ private Q_SLOTS:
             QCOMPARE(line.count(u','), 10);
         QCOMPARE(statusNote(), QString());
         QVERIFY(!logAction()->isChecked());
-        QVERIFY(mainWindow().liveTimer()->isActive()); // the readout goes on
+        QVERIFY(readoutRunning()); // the readout goes on
     }
 
     // Refused before anything is opened or created, directly or through symbolic links.

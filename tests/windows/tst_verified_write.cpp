@@ -41,8 +41,8 @@ class VerifiedWriteTest : public ProgrammingDriver {
     bool pressGravar()
     {
         main().gravar->click();
-        const bool resumed = mainWindow().liveTimer()->isActive();
-        mainWindow().liveTimer()->stop();
+        const bool resumed = readoutRunning();
+        session().stopLiveReadout();
         return resumed;
     }
 
@@ -68,7 +68,7 @@ private Q_SLOTS:
         readAndEdit();
         // The readout paused by a visit to Programar, the cable moved meanwhile.
         inDialog([this] { programmingDialog().ui().button_Cancel->click(); });
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
         const sim::SettingsBlock other = anotherCar(device().settings());
         device().setSettings(other);
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QVERIFY(isMarkedEdited(*main().tempo_partida));
 
         main().ler->click();
-        mainWindow().liveTimer()->stop();
+        session().stopLiveReadout();
         QVERIFY(main().gravar->isEnabled());
     }
 

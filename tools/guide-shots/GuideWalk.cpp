@@ -4,6 +4,7 @@
 #include "Pictures.h"
 
 #include "ChartTools.h"
+#include "DeviceSession.h"
 #include "LiveChartWindow.h"
 #include "MainMenu.h"
 #include "MainWindow.h"
@@ -137,7 +138,7 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
              windows.valueLogTools().startLog(logPath());
              clickLater(windows.main().ui().ler);
          }},
-        {"the live readout", [&windows] { return windows.main().liveTimer()->isActive(); },
+        {"the live readout", [&windows] { return windows.session().liveReadoutRunning(); },
          [&windows] { pictures::saveWindow(&windows.main(), QStringLiteral("principal")); },
          2500ms},
         {"the Arquivo menu", [] { return true; },

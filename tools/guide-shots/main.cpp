@@ -10,7 +10,7 @@
 #include "ScreenWalk.h"
 #include "Tour.h"
 
-#include "FrameLink.h"
+#include "DeviceSession.h"
 #include "MainWindow.h"
 #include "SerialPort.h"
 #include "SimulatedDevice.h"
@@ -51,8 +51,8 @@ int main(int argc, char** argv)
     int status = 1;
     bool finished = false;
     {
-        FrameLink link(makeSystemSerialPort());
-        ToolWindows windows(link, module_time::shown);
+        DeviceSession session(makeSystemSerialPort());
+        ToolWindows windows(session, module_time::shown);
         windows.main().show();
         windows.main().activateWindow();
         const QString port = QString::fromStdString(device.portName());

@@ -1,9 +1,8 @@
 // The status line's account of the connection: the port and firmware, the window's state and
 // the time of the last Ler.
 
-#include "FrameLink.h"
+#include "DeviceSession.h"
 #include "MainWindow.h"
-#include "PortWindow.h"
 #include "StatusLine.h"
 
 #include <QTime>
@@ -30,10 +29,11 @@ QString stateText(MainWindow::LinkState state)
 void MainWindow::setLinkState(LinkState state)
 {
     statusLine_->setState(stateText(state));
-    const bool open = link_.connected() && portWindow_->deviceAnswered();
-    statusLine_->setConnection(open ? QStringLiteral("%1 · versão %2")
-                                          .arg(portWindow_->answeredPort(), portWindow_->firmware())
-                                    : QString());
+    const std::optional<ModuleModel::Connection>& connection = model_.connection();
+    statusLine_->setConnection(
+        connection && session_.portOpen()
+            ? QStringLiteral("%1 · versão %2").arg(connection->port, connection->firmware)
+            : QString());
     if (state == LinkState::SettingsRead)
         statusLine_->setLastRead(
             QStringLiteral("Lido às %1").arg(QTime::currentTime().toString(Qt::ISODate)));

@@ -37,7 +37,7 @@ void MainWindow::rpmdownClick()
         rpm = IdleMinimum;
     }
     ui_->rpm_adj->setText(QString::number(rpm));
-    idleSpeedOrigin_ = {}; // the user's now: Gravar encodes it
+    model_.setIdleSpeedOrigin({}); // the user's now: Gravar encodes it
 }
 
 void MainWindow::rpmupClick()
@@ -48,7 +48,7 @@ void MainWindow::rpmupClick()
         rpm = IdleMaximum;
     }
     ui_->rpm_adj->setText(QString::number(rpm));
-    idleSpeedOrigin_ = {}; // the user's now: Gravar encodes it
+    model_.setIdleSpeedOrigin({}); // the user's now: Gravar encodes it
 }
 
 void MainWindow::rpm_cal_buttonClick()
@@ -58,11 +58,11 @@ void MainWindow::rpm_cal_buttonClick()
         return;
     const int next = factor == 8 ? 1 : factor * 2;
     ui_->rpm_cal->setText(QString::number(next));
-    if (idleSpeedOrigin_.shows(ui_->rpm_adj->text())) {
+    if (const FieldOrigin& origin = model_.idleSpeedOrigin(); origin.shows(ui_->rpm_adj->text())) {
         // The device's period shown at the new factor: the bytes stay, so a full cycle gives
         // back the same text and Gravar the same period.
-        const QString rescaled = readIdleSpeed(idleSpeedOrigin_.bytes().first<2>(), next);
-        idleSpeedOrigin_ = FieldOrigin(rescaled, idleSpeedOrigin_.bytes());
+        const QString rescaled = readIdleSpeed(origin.bytes().first<2>(), next);
+        model_.setIdleSpeedOrigin(FieldOrigin(rescaled, origin.bytes()));
         ui_->rpm_adj->setText(rescaled);
         return;
     }

@@ -22,24 +22,24 @@ void MainWindow::showLearnt(std::uint8_t featureByte)
     ui_->rpm_prg->setColor(lightFor(featureByte & feature::LambdaIdleProgrammed));
 }
 
-void MainWindow::refreshLearnt()
+void MainWindow::takeReread(const SettingsRead& read)
 {
     // A reset or a learning moves the module's own bytes, never those the tool sets: the block
     // read anew is what the module holds when it agrees with what the window holds of it, and
     // another module behind the port otherwise. The fields keep their texts. A failed read says
     // nothing; the live readout that follows reports a lost link.
-    SettingsBytes deviceNow{};
-    if (!readSettings(deviceNow))
+    if (!read.ok)
         return;
-    showLearnt(deviceNow[settings::FeatureByte]);
-    if (!settingsReadOnThisConnection_)
-        return;
-    if (!held_.agreesWith(deviceNow)) {
+    showLearnt(read.bytes[settings::FeatureByte]);
+    switch (model_.takeReread(read.bytes)) {
+    case ModuleModel::Reread::NotCompared:
+        break;
+    case ModuleModel::Reread::OtherModule:
         distrustSettingsRead();
         reportModuleChanged();
-        return;
+        break;
+    case ModuleModel::Reread::Adopted:
+        refreshEditedMarks();
+        break;
     }
-    settingsBlock_ = deviceNow;
-    held_.confirm(deviceNow);
-    refreshEditedMarks();
 }

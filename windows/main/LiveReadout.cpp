@@ -1,6 +1,6 @@
-// The periodic live readout.
+// The periodic live readout, which the device session runs: each read shown and fed on.
 
-#include "FrameLink.h"
+#include "DeviceSession.h"
 #include "LiveValueFeed.h"
 #include "MainWindow.h"
 #include "ModuleMessages.h"
@@ -10,28 +10,24 @@
 #include "LiveDataMap.h"
 #include "NumberText.h"
 
-#include <QTimer>
-
-void MainWindow::pollLiveValues()
+void MainWindow::takeLiveRead(const LiveWindowBytes& window67)
 {
-    if (!link_.exchangeFrame(ReadRam, exchange::LiveWindowPeriodic, exchange::LiveWindowCount,
-                             liveBuffer_)) {
-        // Stopped before the message, or it would tick again inside the message's loop. Only
-        // the user restarts the readout.
-        liveTimer_->stop();
-        ui_->sync->setColor(StatusLight::Color::Red);
-        ui_->gravar->setEnabled(false);
-        ui_->prog->setEnabled(false);
-        feed_.reportLoss();
-        setLinkState(LinkState::LinkLost);
-        reportCommunicationFailure(link_.lastError(), ModuleEffect::Untouched);
-        return;
-    }
-    showSensors(readSensors(LiveWindow::At67, liveBuffer_));
+    showSensors(readSensors(LiveWindow::At67, window67));
     const std::optional<std::int32_t> factor = parseInteger(ui_->rpm_cal->text());
-    ui_->atual_rpm->setText(readEngineSpeed(liveBuffer_, factor));
-    ui_->atual_inj->setText(readInjectionTime(liveBuffer_));
-    feed_.reportRead(LiveWindow::At67, liveBuffer_, factor);
+    ui_->atual_rpm->setText(readEngineSpeed(window67, factor));
+    ui_->atual_inj->setText(readInjectionTime(window67));
+    feed_.reportRead(LiveWindow::At67, window67, factor);
+}
+
+void MainWindow::takeLiveReadFailure(LinkError error)
+{
+    // The session has stopped the readout; only the user starts it again.
+    ui_->sync->setColor(StatusLight::Color::Red);
+    ui_->gravar->setEnabled(false);
+    ui_->prog->setEnabled(false);
+    feed_.reportLoss();
+    setLinkState(LinkState::LinkLost);
+    reportCommunicationFailure(error, ModuleEffect::Untouched);
 }
 
 void MainWindow::showSensors(const SensorTexts& sensors)

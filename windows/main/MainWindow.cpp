@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "DeviceSession.h"
 #include "KnownAdapters.h"
 #include "PortList.h"
 #include "PortWindow.h"
@@ -15,20 +16,27 @@
 #include "FocusTracker.h"
 #include "FormSetup.h"
 #include "GuardedConnect.h"
-#include "Timer.h"
+#include "InputLock.h"
 
 #include <QApplication>
 #include <QMenuBar>
 #include <QStandardPaths>
+#include <utility>
 
-MainWindow::MainWindow(FrameLink& link, LiveValueFeed& feed, QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), link_(link), feed_(feed)
+MainWindow::MainWindow(DeviceSession& session, ModuleModel& model, LiveValueFeed& feed,
+                       QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), session_(session),
+      model_(model), feed_(feed)
 {
     ui_->setupUi(this);
     finishSetup(this);
     addBars();
     focus_ = new shell::FocusTracker(this);
-    liveTimer_ = shell::makeTimer(this, &MainWindow::pollLiveValues);
+    connect(&session_, &DeviceSession::liveRead, this, [this](const LiveWindowBytes& window) {
+        shell::runGuarded([&] { takeLiveRead(window); });
+    });
+    connect(&session_, &DeviceSession::liveReadFailed, this,
+            [this](LinkError error) { shell::runGuarded([&] { takeLiveReadFailure(error); }); });
     connectSignals();
     connectMenu();
     connectEntryChecks();
@@ -42,6 +50,40 @@ void MainWindow::useDialogs(PortWindow& port, ProgrammingDialog& programming)
 {
     portWindow_ = &port;
     programmingDialog_ = &programming;
+    shell::connectHandler(portWindow_, &PortWindow::connecting, this, [this] {
+        connecting_ = busyWith(QStringLiteral("Conectando a %1…").arg(portWindow_->portTried()));
+    });
+    // OK, or an automatic connection that tried ports: the connection there was is gone.
+    shell::connectHandler(portWindow_, &PortWindow::connectionReplaced, this, [this] {
+        connecting_.reset();
+        forgetConnection();
+        takePortWindowOutcome();
+    });
+}
+
+MainWindow::Busy::Busy(MainWindow& window, const QString& doing)
+    : window_(&window),
+      lock_(*window.ui_->client,
+            {window.menu_.autoConnect, window.menu_.openSettings, window.menu_.saveSettings,
+             window.menu_.backups, window.menu_.logValues, window.menu_.openLog})
+{
+    ++window.busy_;
+    window.statusLine_->setActivity(doing);
+}
+
+MainWindow::Busy::~Busy()
+{
+    if (!window_ || --window_->busy_ > 0)
+        return;
+    window_->statusLine_->setActivity({});
+    // A close asked for while the module was busy.
+    if (std::exchange(window_->closeWhenIdle_, false))
+        QMetaObject::invokeMethod(window_.data(), &QWidget::close, Qt::QueuedConnection);
+}
+
+std::unique_ptr<MainWindow::Busy> MainWindow::busyWith(const QString& doing)
+{
+    return std::make_unique<Busy>(*this, doing);
 }
 
 void MainWindow::addBars()
@@ -101,45 +143,42 @@ void MainWindow::connectSignals()
 
 void MainWindow::configClick()
 {
-    // The live timer keeps running while the port window is open.
-    if (portWindow_->exec() == QDialog::Accepted)
-        forgetConnection();
-    takePortWindowOutcome();
+    // The live readout keeps running while the port window is open; its OK replaces the
+    // connection (connectionReplaced), Cancelar leaves it as it was.
+    portWindow_->exec();
 }
 
 void MainWindow::connectOnStart(const QString& port)
 {
     portWindow_->pressOkOn(port);
-    forgetConnection();
-    takePortWindowOutcome();
 }
 
 void MainWindow::connectAutomatically()
 {
-    // Its exchanges are the only traffic while it runs.
-    const bool liveWasRunning = liveTimer_->isActive();
-    liveTimer_->stop();
-    if (portWindow_->connectAutomatically(autoConnectCandidates(availablePorts()))) {
-        forgetConnection();
-        takePortWindowOutcome();
-    } else if (liveWasRunning) {
-        liveTimer_->start();
-    }
+    // Its exchanges are the only traffic while it runs; when it tries no port the readout goes
+    // on as it was.
+    const bool liveWasRunning = session_.liveReadoutRunning();
+    session_.stopLiveReadout();
+    connecting_ = busyWith(QStringLiteral("Procurando o módulo…"));
+    portWindow_->connectAutomatically(autoConnectCandidates(availablePorts()),
+                                      [this, liveWasRunning](bool triedPorts) {
+                                          connecting_.reset();
+                                          if (!triedPorts && liveWasRunning)
+                                              session_.startLiveReadout();
+                                      });
 }
 
 void MainWindow::takePortWindowOutcome()
 {
-    if (portWindow_->deviceAnswered()) {
+    if (model_.connection()) {
         ui_->prog->setEnabled(true);
         ui_->ler->setEnabled(true);
-        // Cancelar after a Ler leaves the state as it was.
-        if (!settingsReadOnThisConnection_)
-            setLinkState(LinkState::Connected);
+        setLinkState(LinkState::Connected);
     } else {
         ui_->prog->setEnabled(false);
         ui_->ler->setEnabled(false);
         ui_->gravar->setEnabled(false);
-        liveTimer_->stop();
+        session_.stopLiveReadout();
         setLinkState(LinkState::NotConnected);
     }
 }
@@ -147,13 +186,12 @@ void MainWindow::takePortWindowOutcome()
 void MainWindow::forgetConnection()
 {
     // The port may now lead to another car, under the same name too: the cable may have moved.
-    // Nothing read from the last one is written to it, and its live values are not this one's.
-    settingsReadOnThisConnection_ = false;
-    held_.forget();
+    // Nothing read from the last one is written to it (the model forgot it), and its live
+    // values are not this one's.
     refreshEditedMarks();
     ui_->gravar->setEnabled(false);
     ui_->sync->setColor(StatusLight::Color::Red);
-    liveTimer_->stop();
+    session_.stopLiveReadout();
 }
 
 void MainWindow::sairClick()
@@ -161,32 +199,26 @@ void MainWindow::sairClick()
     close();
 }
 
-void MainWindow::progClick()
+shell::Flow MainWindow::progClick()
 {
     // Alt+P presses Programar with the focus still in a field: the mixture must not be worked
     // out from a Correção Máx. its check would refuse.
     if (!checkFieldUnderEdit())
-        return;
+        co_return;
     // The dialog and the progress window are the only device traffic while they are open.
-    liveTimer_->stop();
+    session_.stopLiveReadout();
     // Without a Ler on this connection limite_corr holds no value of this device.
     const ProgrammingOutcome outcome = programmingDialog_->run(
-        settingsReadOnThisConnection_ ? std::optional(ui_->limite_corr->text()) : std::nullopt,
-        held_);
+        model_.settingsRead() ? std::optional(ui_->limite_corr->text()) : std::nullopt);
     if (outcome.moduleChanged)
         distrustSettingsRead();
     if (outcome.mixtureBlock) {
-        // Gravar writes the mixture the window holds: without this one it would put the old
-        // one back.
-        settingsBlock_[settings::MixtureCorrection] =
-            (*outcome.mixtureBlock)[settings::MixtureCorrection];
-        if (outcome.mixtureVerified)
-            held_.confirm(*outcome.mixtureBlock);
-        else
-            held_.mayHold(*outcome.mixtureBlock);
+        model_.takeMixture(*outcome.mixtureBlock, outcome.mixtureVerified);
         refreshEditedMarks();
     }
-    if (outcome.learntMayHaveChanged)
-        refreshLearnt();
-    liveTimer_->start();
+    if (outcome.learntMayHaveChanged) {
+        const auto busy = busyWith(QStringLiteral("Lendo o estado da programação…"));
+        takeReread(co_await session_.readSettings());
+    }
+    session_.startLiveReadout();
 }

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "BackupStore.h"
-#include "FieldOrigin.h"
-#include "HeldSettings.h"
+#include "DeviceResults.h"
 #include "LiveDataMap.h"
 #include "MainMenu.h"
+#include "ModuleModel.h"
 #include "SettingsBlock.h"
 #include "SettingsCodec.h"
 
+#include "Flow.h"
+#include "InputLock.h"
+
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -17,13 +21,12 @@
 #include <optional>
 #include <vector>
 
-class FrameLink;
+class DeviceSession;
 class LiveValueFeed;
 class PortWindow;
 class ProgrammingDialog;
 class QCloseEvent;
 class QLineEdit;
-class QTimer;
 class StatusLine;
 class UserGuideWindow;
 
@@ -34,15 +37,19 @@ namespace shell {
 class FocusTracker;
 }
 
-// The main window: the settings fields, the live values and the operation buttons. Config.
-// and Programar open the port window and the programming dialog. Every live read it makes is
-// reported to feed. The menu bar and the status line sit above and below the client area.
+// The main window: the settings fields, the live values and the operation buttons, a view and
+// controller over the device session and the model of the module. Config. and Programar open
+// the port window and the programming dialog. Every live read it asks for is reported to feed.
+// The menu bar and the status line sit above and below the client area. While an operation
+// waits for the module the window keeps painting, the status line says what it waits for, and
+// nothing that could change or use the settings takes input.
 class MainWindow : public QMainWindow {
 public:
     // The window's state as the status line tells it.
     enum class LinkState { NotConnected, Connected, SettingsRead, LinkLost };
 
-    MainWindow(FrameLink& link, LiveValueFeed& feed, QWidget* parent = nullptr);
+    MainWindow(DeviceSession& session, ModuleModel& model, LiveValueFeed& feed,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The dialogs that Config. and Programar open; set once, before the window is shown.
@@ -51,20 +58,15 @@ public:
     Ui::MainWindow& ui() { return *ui_; }
     const MainMenu& menu() const { return menu_; }
     StatusLine& statusLine() { return *statusLine_; }
-    QTimer* liveTimer() const { return liveTimer_; }
-    const SettingsBytes& settingsBlock() const { return settingsBlock_; }
-    std::uint8_t featureFlags() const { return featureFlags_; }
-    // What Ler put into a field and the bytes it came from; Gravar writes those bytes back while
-    // the field still shows that text.
-    const FieldOrigin& fieldOrigin(SettingField field) const
-    {
-        return fieldOrigins_[static_cast<std::size_t>(field)];
-    }
-    const FieldOrigin& idleSpeedOrigin() const { return idleSpeedOrigin_; }
+    // What the window holds of the module.
+    const ModuleModel& model() const { return model_; }
+    // An operation is waiting for the module.
+    bool busy() const { return busy_ > 0; }
     // Some field or switch holds a value the device does not: edited, or opened from a file,
     // and not written. Each such one is tinted.
     bool hasUnwrittenChanges() const;
 
+    // Handlers that wait for the module are flows: they return at their first wait.
     void configClick();
     // As Config. with OK pressed on port, without showing the port window.
     void connectOnStart(const QString& port);
@@ -72,9 +74,9 @@ public:
     // known USB-serial adapters and the simulators until one answers.
     void connectAutomatically();
     void sairClick();
-    void lerClick();
+    shell::Flow lerClick();
     void gravarClick();
-    void progClick();
+    shell::Flow progClick();
     void heat_enClick();
     void acel_rapida_enClick();
     void sonda_enClick();
@@ -82,7 +84,6 @@ public:
     void rpmdownClick();
     void rpmupClick();
     void rpm_cal_buttonClick();
-    void pollLiveValues();
     // Arquivo's actions: each asks for a file in a dialog, then opens or saves it as below.
     void openSettingsClick();
     void saveSettingsClick();
@@ -96,7 +97,8 @@ public:
     void showUserGuide();
 
 protected:
-    // With unwritten changes, asks before the window closes.
+    // With unwritten changes, asks before the window closes. While an operation waits for the
+    // module the window closes once it has ended: a write that went out is always reported.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -111,8 +113,22 @@ private:
     // The menu bar and the status line, the window grown by their heights.
     void addBars();
     void connectMenu();
-    // The buttons and the live timer after the port window closed, as its last OK left the link.
+    // The buttons and the live readout after the port window replaced the connection.
     void takePortWindowOutcome();
+    // While an operation waits for the module: the window's input locked, the status line
+    // telling what it waits for. Ends when destroyed, also after the window has gone.
+    class Busy {
+    public:
+        Busy(MainWindow& window, const QString& doing);
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        QPointer<MainWindow> window_;
+        shell::InputLock lock_;
+    };
+    std::unique_ptr<Busy> busyWith(const QString& doing);
     void connectEntryChecks();
     // Runs the exit check of field; false when it rejected the text and restored the old one.
     bool checkEntry(SettingField field);
@@ -120,17 +136,18 @@ private:
     bool checkFieldUnderEdit();
     // OK in the port window has closed the connection the settings were read on.
     void forgetConnection();
-    // ReadSettings of the whole block into block.
-    bool readSettings(SettingsBytes& block);
-    // Ler's two reads: the settings into the window, then the live values once.
-    bool readSettingsIntoWindow();
-    void readLiveOnce();
+    // Ler's settings read: into the window, or reported.
+    void takeSettingsRead(const SettingsRead& read);
+    // Ler's and Gravar's last read: the live values once, at 72.
+    void takeLiveOnce(const LiveWindowRead& read);
+    void takeLiveRead(const LiveWindowBytes& window67);
+    void takeLiveReadFailure(LinkError error);
     // The module holds block, just read: into the fields, switches and lights, as the
     // baseline of the edited marks, and into a backup.
     void takeSettings(const SettingsBytes& block);
     // Gravar after its question: the module's block read, checked against what the window
-    // holds of it, written, read back and reported.
-    void writeSettings(const SettingsBytes& fromWindow);
+    // holds of it, written, read back and reported; the live readout started at its end.
+    shell::Flow writeSettings(SettingsBytes fromWindow);
     // The module read just now is not the one the window holds: Gravar stays off, sync red
     // and the mixture refused until a Ler.
     void distrustSettingsRead();
@@ -152,17 +169,15 @@ private:
     void setLinkState(LinkState state);
     // The lights of bits 0 and 1 of the feature byte.
     void showLearnt(std::uint8_t featureByte);
-    // The lights from the device's block read anew, the fields untouched.
-    void refreshLearnt();
-    FieldOrigin& originOf(SettingField field)
-    {
-        return fieldOrigins_[static_cast<std::size_t>(field)];
-    }
+    // The lights from the device's block read anew after a reset or a learning, the fields
+    // untouched.
+    void takeReread(const SettingsRead& read);
     // The four sensor fields that Ler and the periodic readout share.
     void showSensors(const SensorTexts& sensors);
 
     std::unique_ptr<Ui::MainWindow> ui_;
-    FrameLink& link_;
+    DeviceSession& session_;
+    ModuleModel& model_;
     LiveValueFeed& feed_;
     MainMenu menu_{};
     StatusLine* statusLine_ = nullptr;
@@ -170,26 +185,15 @@ private:
     PortWindow* portWindow_ = nullptr;
     ProgrammingDialog* programmingDialog_ = nullptr;
     shell::FocusTracker* focus_ = nullptr;
-    QTimer* liveTimer_ = nullptr;
+    int busy_ = 0;
+    bool closeWhenIdle_ = false;
+    // Held while the port window connects, from its first port to connectionReplaced.
+    std::unique_ptr<Busy> connecting_;
 
     QString savedFieldText_;
     // The settings field entered last whose exit check has not run yet: Alt+G presses Gravar
     // without moving the focus.
     QLineEdit* uncheckedField_ = nullptr;
-    LiveWindowBytes liveBuffer_{};
-    SettingsBytes settingsBlock_{};
-    std::uint8_t featureFlags_ = 0;
-    std::array<FieldOrigin, AllSettingFields.size()> fieldOrigins_{};
-    FieldOrigin idleSpeedOrigin_;
-    // A Ler has read the settings since the port window last opened a port: until then
-    // limite_corr and the copy hold no values of the device now at the other end.
-    bool settingsReadOnThisConnection_ = false;
-    // The firmware version of the device, or of the file, the copy came from; empty if unknown.
-    QString settingsFirmware_;
-    // What the device holds as far as the window knows: its last Ler or verified write, or
-    // offline the file opened last, which the edited marks compare with; and a write that went
-    // out unconfirmed. A write goes only to a module that agrees with one of them.
-    HeldSettings held_;
     BackupStore backups_{BackupStore::defaultFolder()};
     // Where Abrir and Salvar begin: the folder of the last file opened or saved.
     QString settingsFolder_;

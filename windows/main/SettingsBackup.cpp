@@ -2,7 +2,6 @@
 // device held before is kept.
 
 #include "MainWindow.h"
-#include "PortWindow.h"
 #include "StatusLine.h"
 
 #include "NumberText.h"
@@ -12,10 +11,11 @@
 void MainWindow::backUpSettings()
 {
     SettingsFileContent read;
-    read.settings = settingsBlock_;
-    if (!settingsFirmware_.isEmpty())
-        read.firmware = settingsFirmware_;
-    read.port = portWindow_->answeredPort();
+    read.settings = model_.block();
+    if (!model_.blockFirmware().isEmpty())
+        read.firmware = model_.blockFirmware();
+    if (model_.connection())
+        read.port = model_.connection()->port;
     read.savedAt = QDateTime::currentDateTime();
     // A backup that cannot be written is told, never in the way of Ler.
     const BackupStore::Outcome outcome = backups_.store(read, userDecimalPoint());

@@ -1,9 +1,8 @@
 // Settings files: Abrir puts a file's settings into the fields and switches without sending
 // anything, Salvar writes what they hold, Backups… opens the automatic backups.
 
-#include "FrameLink.h"
+#include "DeviceSession.h"
 #include "MainWindow.h"
-#include "PortWindow.h"
 
 #include "InstallerSettings.h"
 #include "NumberText.h"
@@ -73,7 +72,7 @@ void MainWindow::openSettingsFile(const QString& path)
 {
     // The bytes a file never carries come from the device at the other end; without a Ler on
     // this connection the copy holds none of its.
-    if (link_.connected() && !settingsReadOnThisConnection_) {
+    if (session_.portOpen() && !model_.settingsRead()) {
         shell::showMessage(QStringLiteral("Leia os ajustes do módulo (Ler) antes de abrir um "
                                           "arquivo: o que o arquivo não traz vem do módulo."),
                            QStringLiteral("Aviso"));
@@ -87,15 +86,13 @@ void MainWindow::openSettingsFile(const QString& path)
     }
     const auto& file = std::get<SettingsFileContent>(reading);
     settingsFolder_ = QFileInfo(path).absolutePath();
-    if (settingsReadOnThisConnection_) {
+    if (model_.settingsRead()) {
         // Only what an installer sets; the device's own bytes and learnt bits stay in the copy.
-        showSettings(withInstallerSettings(settingsBlock_, file.settings));
+        showSettings(withInstallerSettings(model_.block(), file.settings));
     } else {
         // Offline the file is all there is; Gravar stays off until a Ler replaces it.
-        settingsBlock_ = file.settings;
-        settingsFirmware_ = file.firmware.value_or(QString());
-        held_.confirm(file.settings);
-        showSettings(settingsBlock_);
+        model_.takeFile(file.settings, file.firmware.value_or(QString()));
+        showSettings(file.settings);
     }
     refreshEditedMarks();
 }
@@ -109,10 +106,10 @@ void MainWindow::saveSettingsFile(const QString& path)
         return;
     SettingsFileContent content;
     content.settings = *encoded;
-    if (!settingsFirmware_.isEmpty())
-        content.firmware = settingsFirmware_;
-    if (link_.connected())
-        content.port = portWindow_->answeredPort();
+    if (!model_.blockFirmware().isEmpty())
+        content.firmware = model_.blockFirmware();
+    if (session_.portOpen() && model_.connection())
+        content.port = model_.connection()->port;
     content.savedAt = QDateTime::currentDateTime();
     if (const std::optional<QString> reason =
             ::saveSettingsFile(path, content, userDecimalPoint())) {

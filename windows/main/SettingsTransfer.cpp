@@ -1,10 +1,9 @@
 // Ler and Gravar: the settings block moved whole between the device and the window.
 
-#include "FrameLink.h"
+#include "DeviceSession.h"
 #include "LiveValueFeed.h"
 #include "MainWindow.h"
 #include "ModuleMessages.h"
-#include "PortWindow.h"
 #include "SettingFields.h"
 #include "StatusLight.h"
 #include "WindowForms.h"
@@ -16,56 +15,46 @@
 #include "MessageBox.h"
 
 #include <QScopeGuard>
-#include <QTimer>
 
-bool MainWindow::readSettings(SettingsBytes& block)
+shell::Flow MainWindow::lerClick()
 {
-    return link_.exchangeFrame(ReadSettings, exchange::SettingsAddress, exchange::SettingsCount,
-                               block);
+    const auto busy = busyWith(QStringLiteral("Lendo ajustes…"));
+    takeSettingsRead(co_await session_.readSettings());
+    takeLiveOnce(co_await session_.readLiveWindow(LiveWindow::At72));
 }
 
-void MainWindow::lerClick()
+void MainWindow::takeSettingsRead(const SettingsRead& read)
 {
-    readSettingsIntoWindow();
-    readLiveOnce();
-}
-
-bool MainWindow::readSettingsIntoWindow()
-{
-    if (!readSettings(settingsBlock_)) {
-        reportCommunicationFailure(link_.lastError(), ModuleEffect::Untouched);
+    if (!read.ok) {
+        reportCommunicationFailure(read.error, ModuleEffect::Untouched);
         ui_->gravar->setEnabled(false);
         setLinkState(LinkState::LinkLost);
-        return false;
+        return;
     }
-    takeSettings(settingsBlock_);
-    return true;
+    takeSettings(read.bytes);
 }
 
 void MainWindow::takeSettings(const SettingsBytes& block)
 {
-    settingsBlock_ = block;
+    model_.takeRead(block);
     showSettings(block);
     showLearnt(block[settings::FeatureByte]);
-    settingsReadOnThisConnection_ = true;
-    settingsFirmware_ = portWindow_->firmware();
-    held_.confirm(block);
     refreshEditedMarks();
     ui_->gravar->setEnabled(true);
     ui_->prog->setEnabled(true);
     setLinkState(LinkState::SettingsRead);
     backUpSettings();
 }
-void MainWindow::readLiveOnce()
+
+void MainWindow::takeLiveOnce(const LiveWindowRead& read)
 {
-    if (!link_.exchangeFrame(ReadRam, exchange::LiveWindowSensors, exchange::LiveWindowCount,
-                             liveBuffer_)) {
+    if (!read.ok) {
         feed_.reportLoss();
         return;
     }
-    showSensors(readSensors(LiveWindow::At72, liveBuffer_));
-    feed_.reportRead(LiveWindow::At72, liveBuffer_);
-    liveTimer_->start();
+    showSensors(readSensors(LiveWindow::At72, read.bytes));
+    feed_.reportRead(LiveWindow::At72, read.bytes);
+    session_.startLiveReadout();
     ui_->sync->setColor(StatusLight::Color::Lime);
 }
 
@@ -76,13 +65,13 @@ void MainWindow::showSettings(const SettingsBytes& block)
     for (const SettingField field : AllSettingFields) {
         const QString text = readSetting(field, block, point);
         settingEdit(*ui_, field)->setText(text);
-        originOf(field) = FieldOrigin(text, settingBytes(field, block));
+        model_.setOrigin(field, FieldOrigin(text, settingBytes(field, block)));
     }
 
     // The switches' handlers run on every change of state and once more here, so the enabled
     // states follow the boxes even when a state did not change.
     const std::uint8_t features = block[settings::FeatureByte];
-    featureFlags_ = features;
+    model_.setFeatureFlags(features);
     ui_->sonda_en->setChecked(features & feature::SlowLambda);
     sonda_enClick();
     ui_->banda_larga->setChecked(features & feature::WideBand);
@@ -93,14 +82,15 @@ void MainWindow::showSettings(const SettingsBytes& block)
 
     const QString idleSpeed = readIdleSpeed(block, parseInteger(ui_->rpm_cal->text()));
     ui_->rpm_adj->setText(idleSpeed);
-    idleSpeedOrigin_ = FieldOrigin(idleSpeed, idleSpeedBytes(block));
+    model_.setIdleSpeedOrigin(FieldOrigin(idleSpeed, idleSpeedBytes(block)));
 }
 
 void MainWindow::gravarClick()
 {
-    liveTimer_->stop();
-    // The live readout resumes however Gravar ends: No, a rejected field, an exception.
-    const auto restartReadout = qScopeGuard([this] { liveTimer_->start(); });
+    session_.stopLiveReadout();
+    // The live readout resumes however Gravar ends: No, a rejected field, an exception, or
+    // the end of the write.
+    auto restartReadout = qScopeGuard([this] { session_.startLiveReadout(); });
 
     // Alt+G presses Gravar with the focus still in a field: a text its check refuses is
     // answered before the question, not silently after it.
@@ -113,5 +103,6 @@ void MainWindow::gravarClick()
     if (shell::showMessage(writeConfirmation(*encoded), QStringLiteral("Aviso"),
                            shell::Buttons::YesNo) != QMessageBox::Yes)
         return;
+    restartReadout.dismiss();
     writeSettings(*encoded);
 }

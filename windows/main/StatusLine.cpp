@@ -23,8 +23,13 @@ void setNote(QLabel& area, const QString& note)
 
 StatusLine::StatusLine(QWidget* parent)
     : QStatusBar(parent), connection_(addArea(*this)), state_(addArea(*this)),
-      lastRead_(addArea(*this)), backupNote_(addArea(*this)), logNote_(addArea(*this))
+      lastRead_(addArea(*this)), backupNote_(addArea(*this)), logNote_(addArea(*this)),
+      activity_(new QLabel)
 {
+    // On the left, where the eye looks for what is going on now.
+    activity_->setTextFormat(Qt::PlainText);
+    activity_->hide();
+    addWidget(activity_, 1);
     setSizeGripEnabled(false); // the window has a fixed size
 }
 
@@ -51,6 +56,16 @@ void StatusLine::setBackupNote(const QString& note)
 void StatusLine::setLogNote(const QString& note)
 {
     setNote(*logNote_, note);
+}
+
+void StatusLine::setActivity(const QString& note)
+{
+    setNote(*activity_, note);
+}
+
+QString StatusLine::activity() const
+{
+    return activity_->text();
 }
 
 QString StatusLine::connection() const

@@ -21,12 +21,15 @@ public:
     void setBackupNote(const QString& note);
     // The value log's note, "file · N linhas" while it records.
     void setLogNote(const QString& note);
+    // What the window waits for the module to do, "Lendo ajustes…"; empty when nothing.
+    void setActivity(const QString& note);
 
     QString connection() const;
     QString state() const;
     QString lastRead() const;
     QString backupNote() const;
     QString logNote() const;
+    QString activity() const;
 
 private:
     QLabel* connection_;
@@ -34,4 +37,5 @@ private:
     QLabel* lastRead_;
     QLabel* backupNote_;
     QLabel* logNote_;
+    QLabel* activity_;
 };

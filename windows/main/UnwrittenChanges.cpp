@@ -24,7 +24,7 @@ struct SwitchBox {
 
 void MainWindow::connectEditedMarks()
 {
-    // After the handlers connected before, which keep featureFlags_ and the texts.
+    // After the handlers connected before, which keep the feature flags and the texts.
     const auto refresh = [this] { refreshEditedMarks(); };
     for (const SettingField field : AllSettingFields)
         shell::connectHandler(settingEdit(*ui_, field), &QLineEdit::textChanged, this, refresh);
@@ -38,7 +38,7 @@ void MainWindow::refreshEditedMarks()
     // Compared with what the device holds as far as the window knows: its last Ler, what the
     // last Gravar wrote, or offline the file opened last. Without any, nothing is marked.
     const WindowBlock encoded = windowBlock();
-    const std::optional<SettingsBytes>& baseline = held_.confirmed();
+    const std::optional<SettingsBytes>& baseline = model_.held().confirmed();
     const SettingsBytes before = baseline.value_or(encoded.block);
     const auto edited = [&](QLineEdit* edit, std::span<const std::uint8_t> now,
                             std::span<const std::uint8_t> then) {
@@ -58,7 +58,7 @@ void MainWindow::refreshEditedMarks()
                                   {ui_->sonda_en, feature::SlowLambda},
                                   {ui_->banda_larga, feature::WideBand}};
     for (const SwitchBox& s : switches)
-        markEdited(*s.box, (featureFlags_ ^ before[settings::FeatureByte]) & s.bit);
+        markEdited(*s.box, (model_.featureFlags() ^ before[settings::FeatureByte]) & s.bit);
 }
 
 bool MainWindow::hasUnwrittenChanges() const
@@ -69,6 +69,12 @@ bool MainWindow::hasUnwrittenChanges() const
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // An operation under way ends first, its outcome reported; then the window closes.
+    if (busy()) {
+        closeWhenIdle_ = true;
+        event->ignore();
+        return;
+    }
     if (hasUnwrittenChanges() &&
         shell::showMessage(QStringLiteral("Há alterações não gravadas. Sair mesmo assim?"),
                            QStringLiteral("Aviso"),

@@ -17,21 +17,21 @@ MainWindow::WindowBlock MainWindow::windowBlock() const
 {
     // Over the copy, whose bytes no field shows go back as the device sent them. Fields still
     // showing what the tool put there keep the bytes it came from.
-    WindowBlock encoded{settingsBlock_, {}};
+    WindowBlock encoded{model_.block(), {}};
     const QChar point = userDecimalPoint();
     const auto store = [&](SettingField field) {
         QLineEdit* edit = settingEdit(*ui_, field);
-        if (!storeSetting(field, edit->text(), fieldOrigin(field), point, encoded.block))
+        if (!storeSetting(field, edit->text(), model_.origin(field), point, encoded.block))
             encoded.unencodable.push_back(edit);
     };
     store(AllSettingFields.front()); // the idle speed comes second
-    if (!storeIdleSpeed(ui_->rpm_adj->text(), parseInteger(ui_->rpm_cal->text()), idleSpeedOrigin_,
-                        point, encoded.block))
+    if (!storeIdleSpeed(ui_->rpm_adj->text(), parseInteger(ui_->rpm_cal->text()),
+                        model_.idleSpeedOrigin(), point, encoded.block))
         encoded.unencodable.push_back(ui_->rpm_adj);
     for (const SettingField field : std::span(AllSettingFields).subspan(1))
         store(field);
     encoded.block[settings::FeatureByte] =
-        featureByteToWrite(featureFlags_, settingsBlock_[settings::FeatureByte]);
+        featureByteToWrite(model_.featureFlags(), model_.block()[settings::FeatureByte]);
     return encoded;
 }
 

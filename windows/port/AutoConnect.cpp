@@ -3,14 +3,17 @@
 
 #include "PortWindow.h"
 
-#include "FrameLink.h"
+#include "DeviceSession.h"
+#include "ModuleModel.h"
 #include "PortDetails.h"
 #include "WindowForms.h"
 
 #include "MessageBox.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QStringList>
 
 namespace {
@@ -64,53 +67,78 @@ QString outcomeOf(const OpenOutcome& outcome)
 
 } // namespace
 
-bool PortWindow::connectAutomatically(const QList<PortEntry>& candidates)
+shell::Flow PortWindow::connectAutomatically(QList<PortEntry> candidates,
+                                             std::function<void(bool triedPorts)> ended)
 {
     if (candidates.isEmpty()) {
         shell::showMessage(QStringLiteral("Nenhum cabo USB-serial conhecido (FTDI, Prolific, "
                                           "CH340, CP210x) nem simulador foi encontrado. Conecte "
                                           "o cabo e tente de novo, ou escolha a porta em Config."),
                            Caption);
-        return false;
+        ended(false);
+        co_return;
     }
     if (shell::showMessage(question(candidates), Caption, shell::Buttons::YesNo) !=
-        QMessageBox::Yes)
-        return false;
+        QMessageBox::Yes) {
+        ended(false);
+        co_return;
+    }
 
-    link_.closePort();
-    deviceAnswered_ = false;
-    QProgressDialog progress(QString(), QStringLiteral("Cancelar"), 0, int(candidates.size()),
-                             QApplication::activeWindow());
-    progress.setWindowTitle(Caption);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.show();
+    // Whatever happens from here, the connection there was is gone.
+    const auto replaced = qScopeGuard([window = QPointer(this), ended] {
+        if (!window)
+            return;
+        Q_EMIT window->connectionReplaced();
+        ended(true);
+    });
+    model_.disconnect();
+    co_await session_.closePort();
+    // Owned here, unless the window it sits over goes first.
+    QPointer<QProgressDialog> progress =
+        new QProgressDialog(QString(), QStringLiteral("Cancelar"), 0, int(candidates.size()),
+                            QApplication::activeWindow());
+    const auto closeProgress = qScopeGuard([progress] { delete progress.data(); });
+    progress->setWindowTitle(Caption);
+    progress->setWindowModality(Qt::ApplicationModal);
+    progress->setAutoReset(false);
+    // The query under way ends at its next attempt.
+    QObject::connect(progress, &QProgressDialog::canceled, this,
+                     [this] { session_.cancelPending(); });
+    progress->show();
+    const auto cancelled = [&progress] { return !progress || progress->wasCanceled(); };
     QStringList tried;
     for (qsizetype i = 0; i < candidates.size(); ++i) {
+        if (cancelled()) {
+            co_await session_.closePort();
+            co_return;
+        }
         const QString port = candidates[i].name;
-        progress.setLabelText(QStringLiteral("Tentando a porta %1 (%2 de %3)...")
-                                  .arg(port)
-                                  .arg(i + 1)
-                                  .arg(candidates.size()));
-        progress.setValue(int(i));
-        // Paints the port's name and takes a press of Cancelar before the exchange blocks.
-        QCoreApplication::processEvents();
-        if (progress.wasCanceled())
-            return true;
-        if (const OpenOutcome opened = link_.openPort(port.toStdString()); !opened) {
+        progress->setLabelText(QStringLiteral("Tentando a porta %1 (%2 de %3)...")
+                                   .arg(port)
+                                   .arg(i + 1)
+                                   .arg(candidates.size()));
+        progress->setValue(int(i));
+        portTried_ = port;
+        Q_EMIT connecting();
+        const OpenResult result = co_await session_.openPort(port);
+        if (cancelled()) {
+            co_await session_.closePort();
+            co_return;
+        }
+        if (result.ok) {
+            progress->hide();
+            ui_->combo_porta->setEditText(port);
+            takeVersion(port, result.bytes);
+            co_return;
+        }
+        if (const OpenOutcome opened = result.opened.value_or(OpenOutcome{}); !opened) {
             tried << QStringLiteral("%1: %2").arg(port, outcomeOf(opened));
             continue;
         }
-        if (const std::optional<Version> version = queryVersion()) {
-            progress.reset();
-            ui_->combo_porta->setEditText(port);
-            showVersion(*version);
-            return true;
-        }
-        link_.closePort();
+        co_await session_.closePort();
         tried << QStringLiteral("%1: %2").arg(port, outcomeOf({}));
     }
-    progress.reset();
+    progress->hide();
     shell::showDetailedMessage(QStringLiteral("Nenhum módulo respondeu."), tried.join(u'\n'),
                                QStringLiteral("Falha"));
-    return true;
 }

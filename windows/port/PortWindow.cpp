@@ -1,6 +1,7 @@
 #include "PortWindow.h"
 
-#include "FrameLink.h"
+#include "DeviceSession.h"
+#include "ModuleModel.h"
 #include "OpenFailureDetail.h"
 #include "PortChoice.h"
 #include "PortDetails.h"
@@ -9,12 +10,13 @@
 
 #include "FormSetup.h"
 #include "GuardedConnect.h"
+#include "InputLock.h"
 #include "MessageBox.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
-PortWindow::PortWindow(FrameLink& link, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::PortWindow>()), link_(link)
+PortWindow::PortWindow(DeviceSession& session, ModuleModel& model, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::PortWindow>()), session_(session), model_(model)
 {
     ui_->setupUi(this);
     finishSetup(this);
@@ -84,51 +86,38 @@ QString PortWindow::chosenPort() const
     return ui_->combo_porta->currentText().trimmed();
 }
 
-OpenOutcome PortWindow::openPort()
+shell::Flow PortWindow::button_OKClick()
 {
-    OpenOutcome outcome = link_.openPort(chosenPort().toStdString());
-    if (!outcome) {
-        shell::showMessage(QStringLiteral("Invalid COMM Port"), QStringLiteral("Fail"));
-        close();
-    }
-    return outcome;
-}
-
-void PortWindow::button_OKClick()
-{
-    if (const OpenOutcome opened = openPort(); !opened) {
-        deviceAnswered_ = false;
-        shell::showDetailedMessage(QStringLiteral("Erro ao abrir a Serial"),
-                                   openFailureDetail(opened, chosenPort(), loginName()),
-                                   QStringLiteral("Falha"));
-        link_.closePort();
-    } else if (const std::optional<Version> version = queryVersion()) {
-        showVersion(*version);
+    portTried_ = chosenPort();
+    Q_EMIT connecting();
+    const shell::InputLock lock(*this, {});
+    const OpenResult result = co_await session_.openPort(portTried_);
+    if (result.ok) {
+        takeVersion(portTried_, result.bytes);
     } else {
-        deviceAnswered_ = false;
-        shell::showDetailedMessage(QStringLiteral("Falha na Comunicação"),
-                                   silentPortDetail(chosenPort()), QStringLiteral("Falha"));
-        link_.closePort();
+        model_.disconnect();
+        if (const OpenOutcome opened = result.opened.value_or(OpenOutcome{}); !opened) {
+            shell::showMessage(QStringLiteral("Invalid COMM Port"), QStringLiteral("Fail"));
+            close();
+            shell::showDetailedMessage(QStringLiteral("Erro ao abrir a Serial"),
+                                       openFailureDetail(opened, portTried_, loginName()),
+                                       QStringLiteral("Falha"));
+        } else {
+            shell::showDetailedMessage(QStringLiteral("Falha na Comunicação"),
+                                       silentPortDetail(portTried_), QStringLiteral("Falha"));
+        }
+        co_await session_.closePort();
     }
+    Q_EMIT connectionReplaced();
     // Accepted whatever came of it: the connection there was before is closed.
     done(Accepted);
 }
 
-std::optional<PortWindow::Version> PortWindow::queryVersion()
+void PortWindow::takeVersion(const QString& port, const FirmwareVersion& version)
 {
-    // The request's one data byte has no meaning to the device.
-    Version version{};
-    if (link_.exchangeFrame(ReadVersion, exchange::VersionAddress, exchange::VersionCount, version))
-        return version;
-    return std::nullopt;
-}
-
-void PortWindow::showVersion(const Version& version)
-{
-    deviceAnswered_ = true;
-    answeredPort_ = chosenPort();
-    firmware_ = QStringLiteral("%1.%2").arg(version[0]).arg(version[1]);
-    shell::showMessage(firmware_, QStringLiteral("Versão"));
+    const QString firmware = QStringLiteral("%1.%2").arg(version[0]).arg(version[1]);
+    model_.connect(port, firmware);
+    shell::showMessage(firmware, QStringLiteral("Versão"));
 }
 
 void PortWindow::button_CancelClick()

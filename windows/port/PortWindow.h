@@ -1,43 +1,42 @@
 #pragma once
 
+#include "DeviceResults.h"
 #include "OpenOutcome.h"
 #include "PortEntry.h"
 
+#include "Flow.h"
+
 #include <QDialog>
-#include <QString>
 #include <QFutureWatcher>
 #include <QList>
+#include <QString>
 
-#include <array>
-#include <cstdint>
+#include <functional>
 #include <memory>
-#include <optional>
 
-class FrameLink;
+class DeviceSession;
+class ModuleModel;
 
 namespace Ui {
 class PortWindow;
 }
 
 // The port window: the user picks a serial port and connects; OK opens it through the device
-// link and asks the device for its firmware version. Shown with exec(), it ends Accepted after
-// OK, which replaces the connection there was, and Rejected after Cancelar.
+// session and asks the device for its firmware version, which the model of the module then
+// holds with the port. Shown with exec(), it ends Accepted after OK, which replaces the
+// connection there was (connectionReplaced), and Rejected after Cancelar.
 class PortWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit PortWindow(FrameLink& link, QWidget* parent = nullptr);
+    PortWindow(DeviceSession& session, ModuleModel& model, QWidget* parent = nullptr);
     ~PortWindow() override;
 
-    // The last OK, or automatic connection, opened a port and the device answered the version
-    // query. Cancelar keeps it.
-    bool deviceAnswered() const { return deviceAnswered_; }
-    // The port and the firmware version ("2.7") of the device that answered last.
-    const QString& answeredPort() const { return answeredPort_; }
-    const QString& firmware() const { return firmware_; }
     Ui::PortWindow& ui() { return *ui_; }
+    // The port being tried, or tried last.
+    const QString& portTried() const { return portTried_; }
 
-    void button_OKClick();
+    shell::Flow button_OKClick();
     void button_CancelClick();
 
     // OK pressed with name in the port box, without showing the window: the connection that the
@@ -46,15 +45,20 @@ public:
 
     // Automatic connection (AutoConnect.cpp): after one question that lists candidates, closes
     // the port and sends the version query to each candidate in turn, in a window of its own
-    // that tells which port it tries and can cancel; a busy port is not even opened. Connects to
-    // the first that answers as OK on it would; when none does, one message lists each port's
-    // outcome. Returns false, having changed nothing, when there is no candidate or the user
-    // says no.
-    bool connectAutomatically(const QList<PortEntry>& candidates);
+    // that tells which port it tries and whose Cancelar stops the query under way at once; a
+    // busy port is not even opened. Connects to the first that answers as OK on it would; when
+    // none does, one message lists each port's outcome. ended(triedPorts) runs last; false when
+    // there was no candidate or the user said no, and nothing changed.
+    shell::Flow connectAutomatically(QList<PortEntry> candidates,
+                                     std::function<void(bool triedPorts)> ended);
 
 Q_SIGNALS:
     // The port box holds a list taken after the last request for one.
     void portsListed();
+    // A port is about to be opened: portTried().
+    void connecting();
+    // The connection there was is closed; the model holds what answered, if anything did.
+    void connectionReplaced();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,20 +71,13 @@ private:
     void showPorts(const QList<PortEntry>& ports);
     // The port named in the port box, blanks around it left out.
     QString chosenPort() const;
-    // Opens the chosen port. On failure shows "Invalid COMM Port", closes the window and tells
-    // why it failed.
-    OpenOutcome openPort();
-    // Major and minor, as the device answers ReadVersion on the open port; none when it does not.
-    using Version = std::array<std::uint8_t, 2>;
-    std::optional<Version> queryVersion();
-    // The device answered: shows the version in "Versão".
-    void showVersion(const Version& version);
+    // The device on port answered: the model holds it, the version is shown in "Versão".
+    void takeVersion(const QString& port, const FirmwareVersion& version);
 
     std::unique_ptr<Ui::PortWindow> ui_;
-    FrameLink& link_;
-    bool deviceAnswered_ = false;
-    QString answeredPort_;
-    QString firmware_;
+    DeviceSession& session_;
+    ModuleModel& model_;
+    QString portTried_;
     QFutureWatcher<QList<PortEntry>> listing_;
     bool listAgain_ = false;
     QList<PortEntry> shownPorts_;

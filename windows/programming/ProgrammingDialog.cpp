@@ -1,8 +1,8 @@
 #include "ProgrammingDialog.h"
 
-#include "FrameLink.h"
+#include "DeviceSession.h"
 #include "ModuleMessages.h"
-#include "ProgramModeRequest.h"
+#include "ModuleModel.h"
 #include "ProgressWindow.h"
 #include "WindowForms.h"
 
@@ -59,8 +59,10 @@ void reportSuccess()
 
 } // namespace
 
-ProgrammingDialog::ProgrammingDialog(FrameLink& link, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::ProgrammingDialog>()), link_(link)
+ProgrammingDialog::ProgrammingDialog(DeviceSession& session, const ModuleModel& model,
+                                     QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::ProgrammingDialog>()), session_(session),
+      model_(model)
 {
     ui_->setupUi(this);
     finishSetup(this);
@@ -79,11 +81,9 @@ void ProgrammingDialog::useProgressWindow(ProgressWindow& progress)
     progressWindow_ = &progress;
 }
 
-ProgrammingOutcome ProgrammingDialog::run(const std::optional<QString>& correctionLimitText,
-                                          const HeldSettings& held)
+ProgrammingOutcome ProgrammingDialog::run(const std::optional<QString>& correctionLimitText)
 {
     correctionLimitText_ = correctionLimitText;
-    held_ = &held;
     outcome_ = {};
     exec();
     return outcome_;
@@ -110,11 +110,13 @@ void ProgrammingDialog::button_OKClick()
     // is no number ends the click here, with the dialog still open.
     const std::optional<double> limit = correctionLimit();
     const auto operation = static_cast<Operation>(progTypeItems_->checkedId());
-    if (operation == Mixture && !limit)
+    if (operation == Mixture && !limit) {
         shell::showMessage(QStringLiteral("Leia os ajustes (Ler) antes de programar a mistura."),
                            QStringLiteral("Aviso"));
-    else if (confirmed(operation))
+    } else if (confirmed(operation)) {
         program(operation, limit);
+        return;
+    }
     close();
 }
 
@@ -148,18 +150,20 @@ void ProgrammingDialog::button_CancelClick()
     close();
 }
 
+ProgrammingDialog::Running::~Running()
+{
+    if (dialog_)
+        dialog_->close();
+}
+
 void ProgrammingDialog::program(Operation operation, std::optional<double> correctionLimit)
 {
     switch (operation) {
     case Mixture:
-        programMixture(*correctionLimit);
+        writeMixture(mixtureByte(*correctionLimit));
         break;
     case Reset:
-        outcome_.learntMayHaveChanged = true;
-        if (sendProgramMode(link_, ProgramReset))
-            reportSuccess();
-        else
-            reportCommunicationFailure(link_.lastError(), ModuleEffect::CommandUnconfirmed);
+        resetProgramming();
         break;
     case LearnLambdaRpm:
         learn(ProgramLambdaRpm, Learning::LambdaRpm, QStringLiteral("Programando Sonda / RPM"));
@@ -170,53 +174,68 @@ void ProgrammingDialog::program(Operation operation, std::optional<double> corre
     }
 }
 
-void ProgrammingDialog::learn(ProgramProcedure procedure, Learning followed, const QString& message)
+shell::Flow ProgrammingDialog::resetProgramming()
 {
-    if (!sendProgramMode(link_, procedure)) {
-        reportCommunicationFailure(link_.lastError(), ModuleEffect::CommandUnconfirmed);
-        return;
-    }
-    progressWindow_->followProcedure(followed, message);
+    const Running running(*this);
     outcome_.learntMayHaveChanged = true;
+    if (const RequestOutcome reset = co_await session_.programMode(ProgramReset); reset.ok)
+        reportSuccess();
+    else
+        reportCommunicationFailure(reset.error, ModuleEffect::CommandUnconfirmed);
 }
 
-void ProgrammingDialog::programMixture(double correctionLimit)
+shell::Flow ProgrammingDialog::learn(ProgramProcedure procedure, Learning followed, QString message)
+{
+    const Running running(*this);
+    if (const RequestOutcome started = co_await session_.programMode(procedure); !started.ok) {
+        reportCommunicationFailure(started.error, ModuleEffect::CommandUnconfirmed);
+        co_return;
+    }
+    outcome_.learntMayHaveChanged = true;
+    progressWindow_->followProcedure(followed, message);
+}
+
+std::uint8_t ProgrammingDialog::mixtureByte(double correctionLimit) const
 {
     const double correction = mixtureCorrection(correctionLimit, mixValuesItems_->checkedId());
     const std::optional<std::uint8_t> byte = percentToByte(correction);
     if (!byte)
         throw shell::ConversionError(QStringLiteral("'%1' não é um valor inteiro válido")
                                          .arg(formatFixed(correction * 64 * 0.01, 0)));
-    writeMixture(*byte);
+    return *byte;
 }
 
-void ProgrammingDialog::writeMixture(std::uint8_t mixture)
+shell::Flow ProgrammingDialog::writeMixture(std::uint8_t mixture)
 {
-    SettingsBytes moduleNow{};
-    if (!link_.exchangeFrame(ReadSettings, exchange::SettingsAddress, exchange::SettingsCount,
-                             moduleNow)) {
-        reportCommunicationFailure(link_.lastError(), ModuleEffect::Untouched);
-        return;
+    const Running running(*this);
+    const SettingsRead moduleNow = co_await session_.readSettings();
+    if (!moduleNow.ok) {
+        reportCommunicationFailure(moduleNow.error, ModuleEffect::Untouched);
+        co_return;
     }
-    if (!held_->agreesWith(moduleNow)) {
+    if (!model_.held().agreesWith(moduleNow.bytes)) {
         outcome_.moduleChanged = true;
         reportModuleChanged();
-        return;
+        co_return;
     }
-    moduleNow[settings::MixtureCorrection] = mixture;
-    outcome_.mixtureBlock = moduleNow;
-    std::array<std::uint8_t, exchange::MixtureCount> data{mixture};
-    if (!link_.exchangeFrame(WriteSettings, exchange::MixtureAddress, exchange::MixtureCount,
-                             data) ||
-        !link_.exchangeFrame(ReadSettings, exchange::MixtureAddress, exchange::MixtureCount,
-                             data)) {
-        reportCommunicationFailure(link_.lastError(), ModuleEffect::WriteUnconfirmed);
-        return;
+    SettingsBytes block = moduleNow.bytes;
+    block[settings::MixtureCorrection] = mixture;
+    outcome_.mixtureBlock = block;
+    RequestOutcome exchanged = co_await session_.writeMixture(mixture);
+    std::optional<std::uint8_t> readBack;
+    if (exchanged.ok) {
+        const MixtureRead read = co_await session_.readMixture(mixture);
+        exchanged = read;
+        readBack = read.bytes;
     }
-    if (data[0] != mixture) {
-        outcome_.mixtureBlock->at(settings::MixtureCorrection) = data[0];
+    if (!exchanged.ok) {
+        reportCommunicationFailure(exchanged.error, ModuleEffect::WriteUnconfirmed);
+        co_return;
+    }
+    if (*readBack != mixture) {
+        outcome_.mixtureBlock->at(settings::MixtureCorrection) = *readBack;
         reportReadBackDifferences({QStringLiteral("Programação da Mistura")});
-        return;
+        co_return;
     }
     outcome_.mixtureVerified = true;
     reportSuccess();

@@ -1,19 +1,22 @@
 #pragma once
 
+#include "DeviceResults.h"
 #include "LiveDataMap.h"
 #include "SettingsBlock.h"
 
+#include "Flow.h"
+#include "InputLock.h"
+
 #include <QDialog>
-
-#include <memory>
-
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
-class FrameLink;
-class HeldSettings;
+class DeviceSession;
+class ModuleModel;
 class ProgressWindow;
 class QButtonGroup;
 
@@ -43,18 +46,19 @@ public:
     // Items of prog_type.
     enum Operation { Mixture, Reset, LearnLambdaRpm, LearnMap };
 
-    explicit ProgrammingDialog(FrameLink& link, QWidget* parent = nullptr);
+    // model: what the main window holds of the module; the mixture is written only to a module
+    // that agrees with it.
+    ProgrammingDialog(DeviceSession& session, const ModuleModel& model, QWidget* parent = nullptr);
     ~ProgrammingDialog() override;
 
     // The window that follows a learning procedure; set once, before the dialog is opened.
     void useProgressWindow(ProgressWindow& progress);
 
-    // Opens the dialog modally until the user closes it. correctionLimitText is the maximum
-    // correction in percent as the main window shows it, read when OK is pressed; nothing when
-    // no Ler on this connection has filled it, and the mixture is then refused. held is what
-    // the main window holds of the module: the mixture is written only to a module that agrees.
-    ProgrammingOutcome run(const std::optional<QString>& correctionLimitText,
-                           const HeldSettings& held);
+    // Opens the dialog modally until the user closes it, or the operation confirmed in it has
+    // ended. correctionLimitText is the maximum correction in percent as the main window shows
+    // it, read when OK is pressed; nothing when no Ler on this connection has filled it, and the
+    // mixture is then refused.
+    ProgrammingOutcome run(const std::optional<QString>& correctionLimitText);
 
     Ui::ProgrammingDialog& ui() { return *ui_; }
 
@@ -63,27 +67,42 @@ public:
     void button_CancelClick();
 
 private:
+    // While an operation waits for the module: the dialog's input locked; closed at the end.
+    class Running {
+    public:
+        explicit Running(ProgrammingDialog& dialog) : dialog_(&dialog), lock_(dialog, {}) {}
+        ~Running();
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        QPointer<ProgrammingDialog> dialog_;
+        shell::InputLock lock_;
+    };
+
     void connectSignals();
     // The maximum correction in percent; nothing without a text. A text that is no number
     // throws.
     std::optional<double> correctionLimit() const;
     // Asks for the operation's confirmation; true on Yes.
     bool confirmed(Operation operation) const;
-    // Carries out the confirmed operation and reports its outcome; correctionLimit is the
-    // maximum correction in percent, there for the mixture.
+    // Starts the confirmed operation, which reports its outcome and closes the dialog at its
+    // end; correctionLimit is the maximum correction in percent, there for the mixture.
     void program(Operation operation, std::optional<double> correctionLimit);
-    void programMixture(double correctionLimit);
+    // The mixture byte for the share chosen; a correction that does not encode throws.
+    std::uint8_t mixtureByte(double correctionLimit) const;
     // The mixture byte written to the module after the check that it is the one the main window
     // was read from, and read back.
-    void writeMixture(std::uint8_t mixture);
+    shell::Flow writeMixture(std::uint8_t mixture);
+    shell::Flow resetProgramming();
     // Starts a learning procedure on the device and follows it in the progress window.
-    void learn(ProgramProcedure procedure, Learning followed, const QString& message);
+    shell::Flow learn(ProgramProcedure procedure, Learning followed, QString message);
 
     std::unique_ptr<Ui::ProgrammingDialog> ui_;
-    FrameLink& link_;
+    DeviceSession& session_;
+    const ModuleModel& model_;
     ProgressWindow* progressWindow_ = nullptr;
     std::optional<QString> correctionLimitText_;
-    const HeldSettings* held_ = nullptr;
     ProgrammingOutcome outcome_;
     // The radio groups' selected items, by item number.
     QButtonGroup* progTypeItems_ = nullptr;

@@ -1,14 +1,16 @@
 #include "ProgressWindow.h"
 
-#include "FrameLink.h"
+#include "DeviceSession.h"
 #include "LiveValueFeed.h"
-#include "ProgramModeRequest.h"
 #include "WindowForms.h"
 
 #include "FormSetup.h"
 #include "GuardedConnect.h"
 #include "MessageBox.h"
 #include "Timer.h"
+
+#include <QPointer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -17,8 +19,8 @@ constexpr qint64 SilenceShownAfterMs = 3000;
 
 } // namespace
 
-ProgressWindow::ProgressWindow(FrameLink& link, LiveValueFeed& feed, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::ProgressWindow>()), link_(link), feed_(feed)
+ProgressWindow::ProgressWindow(DeviceSession& session, LiveValueFeed& feed, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::ProgressWindow>()), session_(session), feed_(feed)
 {
     ui_->setupUi(this);
     finishSetup(this);
@@ -38,37 +40,48 @@ void ProgressWindow::followProcedure(Learning procedure, const QString& message)
     exec();
 }
 
-void ProgressWindow::pollProcedure()
+shell::Flow ProgressWindow::pollProcedure()
 {
-    // Both reads share one buffer; the data bytes of a read request mean nothing to the device.
-    // A live read left unanswered ends the tick: a silent device then holds the window up for
-    // one exchange at a time, not two.
-    LiveWindowBytes buffer{};
-    if (!poll(ReadRam, exchange::LiveWindowSensors, exchange::LiveWindowCount, buffer)) {
+    // A tick while the last one's reads are under way is skipped, as a timer blocked by them
+    // would skip it.
+    if (polling_)
+        co_return;
+    polling_ = true;
+    const auto done = qScopeGuard([window = QPointer(this)] {
+        if (window)
+            window->polling_ = false;
+    });
+    // A live read left unanswered ends the tick: a silent device then holds the poll up for
+    // one exchange at a time, not two. After each wait, a procedure ended or cancelled
+    // meanwhile (the timer stopped) is left alone.
+    const LiveWindowRead live = co_await session_.readLiveWindow(LiveWindow::At72);
+    if (!pollTimer_->isActive())
+        co_return;
+    if (!answered(live)) {
         feed_.reportLoss();
-        return;
+        co_return;
     }
-    showSensors(buffer);
-    feed_.reportRead(LiveWindow::At72, buffer);
-    if (!poll(ReadRam, exchange::ProgramStatusAddress, exchange::ProgramStatusCount, buffer))
-        return; // the next tick tries again
-    const std::uint8_t status = buffer[0];
+    showSensors(live.bytes);
+    feed_.reportRead(LiveWindow::At72, live.bytes);
+    const ProgramStatusRead status = co_await session_.readProgramStatus();
+    if (!pollTimer_->isActive() || !answered(status))
+        co_return; // the next tick tries again
 
-    if (!learningRunning(procedure_, status)) {
+    if (!learningRunning(procedure_, status.bytes[0])) {
         endProcedure();
         shell::showMessage(QStringLiteral("Programação Completada!"), QStringLiteral("Completada"));
         accept();
-    } else if (procedure_ == Learning::Map && (status & programStatus::DriverActionsRequested)) {
+    } else if (procedure_ == Learning::Map &&
+               (status.bytes[0] & programStatus::DriverActionsRequested)) {
         // Inverted together from hidden, the two prompts blink in step.
         ui_->mensagem2->setVisible(ui_->mensagem2->isHidden());
         ui_->mensagem3->setVisible(ui_->mensagem3->isHidden());
     }
 }
 
-bool ProgressWindow::poll(std::uint8_t command, std::uint16_t address, std::uint8_t count,
-                          std::span<std::uint8_t> data)
+bool ProgressWindow::answered(const RequestOutcome& outcome)
 {
-    if (link_.exchangeFrame(command, address, count, data)) {
+    if (outcome.ok) {
         sinceAnswer_.start();
         ui_->sem_comunicacao->hide();
         return true;
@@ -78,21 +91,22 @@ bool ProgressWindow::poll(std::uint8_t command, std::uint16_t address, std::uint
     return false;
 }
 
-void ProgressWindow::button_CancelClick()
+shell::Flow ProgressWindow::button_CancelClick()
 {
-    // Aborting resets everything the device has learnt, so it is asked first, with no tick
-    // running under the question.
+    // Aborting resets everything the device has learnt, so it is asked first, with no poll
+    // under the question: the one under way ends at its next attempt.
     pollTimer_->stop();
+    session_.cancelPending();
     if (shell::showMessage(QStringLiteral("Cancelar apaga a programação aprendida do módulo (MAP "
                                           "e Sonda/RPM). Cancelar mesmo assim?"),
                            QStringLiteral("Aviso"),
                            shell::Buttons::YesNoDefaultNo) != QMessageBox::Yes) {
         pollTimer_->start();
-        return;
+        co_return;
     }
-    const bool aborted = sendProgramMode(link_, ProgramReset);
+    const RequestOutcome aborted = co_await session_.programMode(ProgramReset);
     endProcedure();
-    if (aborted)
+    if (aborted.ok)
         shell::showMessage(QStringLiteral("Programação Abortada!"), QStringLiteral("Cancelado"));
     accept();
 }

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "DeviceResults.h"
 #include "LiveDataMap.h"
+
+#include "Flow.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
 
-#include <cstdint>
 #include <memory>
-#include <span>
 
-class FrameLink;
+class DeviceSession;
 class LiveValueFeed;
 class QTimer;
 
@@ -19,10 +20,10 @@ class ProgressWindow;
 
 // The progress window of a learning procedure: polls the device until it reports completion
 // or the user cancels. Created once and reused for every procedure. Its live reads are
-// reported to feed.
+// reported to feed. Cancelar answers at once: the poll under way ends at its next attempt.
 class ProgressWindow : public QDialog {
 public:
-    ProgressWindow(FrameLink& link, LiveValueFeed& feed, QWidget* parent = nullptr);
+    ProgressWindow(DeviceSession& session, LiveValueFeed& feed, QWidget* parent = nullptr);
     ~ProgressWindow() override;
 
     Ui::ProgressWindow& ui() { return *ui_; }
@@ -32,8 +33,8 @@ public:
     // 500 ms and returns once the device reports completion or the user has cancelled.
     void followProcedure(Learning procedure, const QString& message);
 
-    void pollProcedure();
-    void button_CancelClick();
+    shell::Flow pollProcedure();
+    shell::Flow button_CancelClick();
 
     // Escape and the window manager's close request do nothing: closing any other way than
     // by Cancel or completion would leave the device learning and pollTimer_ polling behind a
@@ -41,18 +42,18 @@ public:
     void reject() override;
 
 private:
-    // One exchange of the poll; notes whether the device answered, and says so in the window
-    // once it has been silent for a while.
-    bool poll(std::uint8_t command, std::uint16_t address, std::uint8_t count,
-              std::span<std::uint8_t> data);
+    // Notes whether the device answered an exchange of the poll, and says so in the window once
+    // it has been silent for a while.
+    bool answered(const RequestOutcome& outcome);
     void showSensors(const LiveWindowBytes& window72);
     // Stops polling and hides the prompts, so that the next procedure starts without them.
     void endProcedure();
 
     std::unique_ptr<Ui::ProgressWindow> ui_;
-    FrameLink& link_;
+    DeviceSession& session_;
     LiveValueFeed& feed_;
     QTimer* pollTimer_ = nullptr;
+    bool polling_ = false; // a tick's reads are under way
     Learning procedure_ = Learning::LambdaRpm;
     QElapsedTimer sinceAnswer_;
 };

@@ -1,0 +1,58 @@
+#include "ModuleModel.h"
+
+void ModuleModel::connect(const QString& port, const QString& firmware)
+{
+    connection_ = Connection{port, firmware};
+    settingsRead_ = false;
+    held_.forget();
+}
+
+void ModuleModel::disconnect()
+{
+    connection_.reset();
+    settingsRead_ = false;
+    held_.forget();
+}
+
+void ModuleModel::takeRead(const SettingsBytes& block)
+{
+    block_ = block;
+    blockFirmware_ = connection_ ? connection_->firmware : QString();
+    learnt_ = block[settings::FeatureByte];
+    settingsRead_ = true;
+    held_.confirm(block);
+}
+
+void ModuleModel::takeFile(const SettingsBytes& block, const QString& firmware)
+{
+    block_ = block;
+    blockFirmware_ = firmware;
+    // What the edited marks compare with until a Ler; Gravar stays off.
+    held_.confirm(block);
+}
+
+void ModuleModel::takeMixture(const SettingsBytes& block, bool verified)
+{
+    // Gravar writes the mixture the window's block holds: without this one it would put the
+    // old one back.
+    block_[settings::MixtureCorrection] = block[settings::MixtureCorrection];
+    if (verified)
+        held_.confirm(block);
+    else
+        held_.mayHold(block);
+}
+
+ModuleModel::Reread ModuleModel::takeReread(const SettingsBytes& block)
+{
+    // A reset or a learning moves the module's own bytes, never those the tool sets.
+    learnt_ = block[settings::FeatureByte];
+    if (!settingsRead_)
+        return Reread::NotCompared;
+    if (!held_.agreesWith(block)) {
+        distrust();
+        return Reread::OtherModule;
+    }
+    block_ = block;
+    held_.confirm(block);
+    return Reread::Adopted;
+}

@@ -1,0 +1,113 @@
+// What the model of the module holds across connections, reads, writes and re-reads.
+
+#include "ModuleModel.h"
+
+#include <QTest>
+
+namespace {
+
+SettingsBytes block(std::uint8_t fill)
+{
+    SettingsBytes bytes{};
+    bytes.fill(fill);
+    return bytes;
+}
+
+} // namespace
+
+class ModelTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Whatever was read on the last connection is not this module's: nothing agrees with a
+    // module until it is read.
+    void aNewConnectionForgetsWhatWasRead()
+    {
+        ModuleModel model;
+        model.connect(QStringLiteral("ttyUSB0"), QStringLiteral("2.7"));
+        model.takeRead(block(0x10));
+        QVERIFY(model.settingsRead());
+        QCOMPARE(model.blockFirmware(), QStringLiteral("2.7"));
+        QVERIFY(model.held().agreesWith(block(0x10)));
+
+        model.connect(QStringLiteral("ttyUSB0"), QStringLiteral("2.8"));
+        QVERIFY(!model.settingsRead());
+        QVERIFY(!model.held().agreesWith(block(0x10)));
+        QCOMPARE(model.block(), block(0x10)); // the window's unshown bytes stay until a Ler
+        QCOMPARE(model.connection()->firmware, QStringLiteral("2.8"));
+
+        model.disconnect();
+        QVERIFY(!model.connection());
+    }
+
+    // After a reset or a learning: the module's own bytes may move (the learnt bits, byte 1),
+    // the bytes the tool sets may not.
+    void aRereadIsAdoptedOnlyFromTheSameModule_data()
+    {
+        QTest::addColumn<bool>("readBefore");
+        QTest::addColumn<std::size_t>("changedByte");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("learnt bits moved")
+            << true << settings::FeatureByte << int(ModuleModel::Reread::Adopted);
+        QTest::newRow("a field differs")
+            << true << settings::StartInjection << int(ModuleModel::Reread::OtherModule);
+        QTest::newRow("no Ler on this connection")
+            << false << settings::StartInjection << int(ModuleModel::Reread::NotCompared);
+    }
+
+    void aRereadIsAdoptedOnlyFromTheSameModule()
+    {
+        QFETCH(bool, readBefore);
+        QFETCH(std::size_t, changedByte);
+        QFETCH(int, expected);
+        ModuleModel model;
+        model.connect(QStringLiteral("ttyUSB0"), QStringLiteral("2.7"));
+        if (readBefore)
+            model.takeRead(block(0x10));
+        SettingsBytes reread = block(0x10);
+        reread[changedByte] ^= feature::MapProgrammed;
+
+        QCOMPARE(int(model.takeReread(reread)), expected);
+        QCOMPARE(model.learnt(), reread[settings::FeatureByte]); // the lights show it anyway
+        const bool adopted = expected == int(ModuleModel::Reread::Adopted);
+        QCOMPARE(model.block() == reread, adopted);
+        QCOMPARE(model.settingsRead(), readBefore && adopted);
+    }
+
+    // The mixture written alone goes into the block Gravar writes from, verified or not; a
+    // verified one is what the module holds, an unconfirmed one what it may hold.
+    void theMixtureWrittenAloneIsKept_data()
+    {
+        QTest::addColumn<bool>("verified");
+        QTest::newRow("verified") << true;
+        QTest::newRow("unconfirmed") << false;
+    }
+
+    void theMixtureWrittenAloneIsKept()
+    {
+        QFETCH(bool, verified);
+        ModuleModel model;
+        model.connect(QStringLiteral("ttyUSB0"), QStringLiteral("2.7"));
+        model.takeRead(block(0x10));
+        SettingsBytes written = block(0x10);
+        written[settings::MixtureCorrection] = 0x1F;
+        model.takeMixture(written, verified);
+        QCOMPARE(model.block()[settings::MixtureCorrection], 0x1F);
+        QCOMPARE(model.held().confirmed() == written, verified);
+        QVERIFY(model.held().agreesWith(written));
+        QCOMPARE(model.held().agreesWith(block(0x10)), !verified);
+    }
+
+    void aFileOpenedOfflineIsTheBaselineButNoRead()
+    {
+        ModuleModel model;
+        model.takeFile(block(0x20), QStringLiteral("2.6"));
+        QVERIFY(!model.settingsRead());
+        QCOMPARE(model.held().confirmed(), block(0x20));
+        QCOMPARE(model.blockFirmware(), QStringLiteral("2.6"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ModelTest)
+
+#include "tst_model.moc"
