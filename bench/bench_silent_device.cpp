@@ -1,6 +1,6 @@
 // The progress window's longest event-loop freeze while the device stays silent during a MAP
-// learning, against one exchange's worst case by the link's time-outs (LinkTiming.h): the
-// window must answer the user between its exchanges, however long the device is gone. The
+// learning: its exchanges run on the session's thread, so the window answers the user however
+// long the device is gone. The
 // learning is started through Programar against the wire-paced simulator, which then goes
 // silent; a precise probe timer notes the gaps between its ticks until Cancel, asked and
 // confirmed, has closed the window (its abort goes unanswered too). Argument: seconds of
@@ -9,9 +9,8 @@
 #include "BoxAnswerer.h"
 #include "ConnectedWindows.h"
 #include "Figures.h"
-#include "LinkTiming.h"
+#include "FreezeProbe.h"
 
-#include "DeviceCommands.h"
 #include "MainWindow.h"
 #include "ProgrammingDialog.h"
 #include "ProgressWindow.h"
@@ -21,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -30,31 +28,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Notes the longest gap between two of its ticks while measuring.
-class FreezeProbe : public QObject {
-public:
-    FreezeProbe()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            if (measuring_)
-                longest_ = std::max(longest_, sinceTick_.elapsed());
-            sinceTick_.start();
-        });
-        sinceTick_.start();
-        timer_.start(5ms);
-    }
-
-    void measure(bool on) { measuring_ = on; }
-    qint64 longestMs() const { return longest_; }
-
-private:
-    QTimer timer_;
-    QElapsedTimer sinceTick_;
-    bool measuring_ = false;
-    qint64 longest_ = 0;
-};
 
 void run(int silentSeconds)
 {
@@ -101,6 +74,7 @@ void run(int silentSeconds)
     driver.start(50ms);
 
     windows.main().prog->click(); // returns once the dialog has closed
+    windows.waitUntilIdle();
     probe.measure(false);
     driver.stop();
     windows.session().stopLiveReadout();
@@ -109,10 +83,8 @@ void run(int silentSeconds)
     if (!silenceShown)
         throw std::runtime_error("the progress window did not say the device is silent");
 
-    const double worstCaseMs =
-        linktiming::exchangeWorstCaseSeconds(exchange::LiveWindowCount) * 1e3;
-    printFigure({"ui_longest_freeze_silent_device", static_cast<double>(probe.longestMs()), "ms",
-                 "<= " + std::to_string(static_cast<int>(worstCaseMs))});
+    printFigure(
+        {"ui_longest_freeze_silent_device", static_cast<double>(probe.longestMs()), "ms", "<= 50"});
 }
 
 } // namespace

@@ -11,7 +11,7 @@ build=${ZELVO_BENCH_DIR:-build-bench}
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVO_BUILD_TESTS=OFF
 cmake --build "$build" -j"$(nproc)" \
     --target bench_exchange bench_operations bench_live_readout bench_live_chart \
-        bench_silent_device bench_startup
+        bench_silent_device bench_gui_freeze bench_startup
 export QT_QPA_PLATFORM=offscreen
 # The backups of the benchmarks' reads go to a data folder of their own.
 XDG_DATA_HOME=$(mktemp -d)
@@ -25,6 +25,7 @@ run "$build/bench/bench_operations"
 run "$build/bench/bench_live_readout" "${ZELVO_BENCH_LIVE_SECONDS:-30}"
 run "$build/bench/bench_live_chart" "${ZELVO_BENCH_LIVE_SECONDS:-30}"
 run "$build/bench/bench_silent_device"
+run "$build/bench/bench_gui_freeze"
 run "$build/bench/bench_startup"
 if command -v xvfb-run >/dev/null; then
     run env QT_QPA_PLATFORM=xcb xvfb-run -a "$build/bench/bench_startup"
