@@ -1,15 +1,11 @@
 #include "DeviceSession.h"
 
 #include "FrameLink.h"
-#include "LinkWorker.h"
+#include "LinkThread.h"
 
-#include <QLoggingCategory>
 #include <QPromise>
-#include <QThread>
 
 #include <span>
-
-Q_LOGGING_CATEGORY(deviceLog, "zelvo.device", QtWarningMsg)
 
 namespace {
 
@@ -41,18 +37,17 @@ RequestOutcome writeBytes(FrameLink& link, DeviceCommand command, std::uint16_t 
 
 DeviceSession::DeviceSession(std::unique_ptr<SerialPort> port, Executor executor,
                              std::unique_ptr<TickSource> ticks, QObject* parent)
-    : QObject(parent), worker_(std::make_unique<LinkWorker>(std::move(port))),
-      ticks_(std::move(ticks))
+    : QObject(parent), ticks_(std::move(ticks))
 {
-    // Queued when the worker has a thread of its own, direct when it runs inline.
-    connect(worker_.get(), &LinkWorker::ran, this, &DeviceSession::finishRunning);
     ticks_->setHandler([this] { liveTick(); });
-    if (executor == Executor::WorkerThread) {
-        thread_ = std::make_unique<QThread>();
-        thread_->setObjectName(QStringLiteral("zelvo-link"));
-        worker_->moveToThread(thread_.get());
-        thread_->start();
+    if (executor == Executor::Inline) {
+        inlineLink_ = std::make_unique<FrameLink>(std::move(port));
+        return;
     }
+    // The end of an exchange is taken on this thread, from its event queue.
+    thread_ = std::make_unique<LinkThread>(std::move(port), [this] {
+        QMetaObject::invokeMethod(this, &DeviceSession::finishRunning, Qt::QueuedConnection);
+    });
 }
 
 DeviceSession::~DeviceSession()
@@ -60,24 +55,12 @@ DeviceSession::~DeviceSession()
     ticks_->stop();
     link().requestStop();
     pending_.clear();
-    if (!thread_)
-        return;
-    thread_->quit();
-    if (thread_->wait(ShutdownWait))
-        return;
-    // Never terminated: the thread may be inside a system call. It cleans up after itself once
-    // the exchange returns, closing the port.
-    qCWarning(deviceLog) << "the link's thread did not stop within" << ShutdownWait.count()
-                         << "ms; left to finish on its own";
-    QThread* thread = thread_.release();
-    LinkWorker* worker = worker_.release();
-    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread_.reset();
 }
 
 FrameLink& DeviceSession::link()
 {
-    return worker_->link();
+    return thread_ ? thread_->link() : *inlineLink_;
 }
 
 template <typename Result>
@@ -114,12 +97,10 @@ void DeviceSession::pump()
         // Nothing is under way: a stop meant for an earlier request ends here.
         link().clearStop();
         if (thread_) {
-            QMetaObject::invokeMethod(
-                worker_.get(),
-                [worker = worker_.get(), exchange = running_->exchange] { worker->run(exchange); },
-                Qt::QueuedConnection);
+            thread_->post(running_->exchange);
         } else {
-            worker_->run(running_->exchange);
+            running_->exchange(*inlineLink_);
+            finishRunning();
         }
     }
     pumping_ = false;
@@ -128,6 +109,9 @@ void DeviceSession::pump()
 
 void DeviceSession::finishRunning()
 {
+    // The thread's count, taken under its lock, is what makes its result ours to read.
+    if (thread_ && thread_->takeEnded() == 0)
+        return;
     const Job done = std::move(*running_);
     running_.reset();
     done.finish(false);

@@ -1,11 +1,11 @@
 #pragma once
 
 // The device session: the one way to the module. It owns the frame link and runs every
-// exchange on a worker thread of its own, one request at a time in the order asked; each
-// request returns a future that finishes on the session's thread, so a continuation given the
-// window as context (future.then(window, ...)) runs there. Everything here is called on the
-// thread that made the session. The periodic live read belongs to the session too: it waits
-// while any other request is queued or under way.
+// exchange on a thread of its own (LinkThread), one request at a time in the order asked; each
+// request returns a future that finishes on the session's thread, where a window's flow
+// (shell::Flow) goes on after it. Everything here is called on the thread that made the
+// session. The periodic live read belongs to the session too: it waits while any other request
+// is queued or under way.
 
 #include "DeviceResults.h"
 #include "LiveDataMap.h"
@@ -23,8 +23,7 @@
 #include <optional>
 
 class FrameLink;
-class LinkWorker;
-class QThread;
+class LinkThread;
 
 class DeviceSession : public QObject {
     Q_OBJECT
@@ -34,15 +33,14 @@ public:
         Inline,       // tests: each request runs to its end before the call returns
     };
     static constexpr std::chrono::milliseconds LiveReadInterval{500};
-    // How long the destructor waits for the exchange under way to reach an attempt boundary.
-    static constexpr std::chrono::milliseconds ShutdownWait{2000};
 
     explicit DeviceSession(std::unique_ptr<SerialPort> port,
                            Executor executor = Executor::WorkerThread,
                            std::unique_ptr<TickSource> ticks = makeTimerTicks(LiveReadInterval),
                            QObject* parent = nullptr);
     // Stops the exchange under way at its next attempt boundary and waits for it, at most
-    // ShutdownWait; the futures of requests not run end cancelled. The port is closed.
+    // LinkThread::ShutdownWait; the futures of requests not run end cancelled. The port is
+    // closed.
     ~DeviceSession() override;
 
     // Opens name (closing the port open before) and asks the device for its firmware version.
@@ -100,8 +98,8 @@ private:
     void updateTicks();
     FrameLink& link();
 
-    std::unique_ptr<LinkWorker> worker_;
-    std::unique_ptr<QThread> thread_; // none when inline
+    std::unique_ptr<FrameLink> inlineLink_; // inline: the link, on this thread
+    std::unique_ptr<LinkThread> thread_;    // otherwise: the link on a thread of its own
     std::unique_ptr<TickSource> ticks_;
     std::deque<Job> pending_;
     std::optional<Job> running_;

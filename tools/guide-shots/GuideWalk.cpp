@@ -160,8 +160,9 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
              main.ui().heat_en->setChecked(true);
              main.saveSettingsFile(otherCarPath());
              main.lerClick();
-             main.openSettingsFile(otherCarPath());
          }},
+        {"the device's settings read again", [&main] { return !main.busy(); },
+         [&main] { main.openSettingsFile(otherCarPath()); }},
         {"the edited marks", [&main] { return main.hasUnwrittenChanges(); },
          [&main] {
              pictures::saveWindow(&main, QStringLiteral("alterados"));
@@ -197,8 +198,23 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
          },
          300ms},
         {"the question answered", [] { return messageBox(QStringLiteral("Aviso")) == nullptr; },
-         [&main] {
-             main.lerClick();
+         [&main] { main.lerClick(); }},
+        // A module slow to answer: the window says what it waits for and takes no input.
+        {"read again", [&main] { return !main.busy() && main.ui().gravar->isEnabled(); },
+         [&main, &device] {
+             device.setFault({sim::Fault::Kind::Slow, 300ms});
+             clickLater(main.ui().gravar);
+         }},
+        {"Gravar's question to a slow module",
+         [] { return messageBox(QStringLiteral("Aviso")) != nullptr; },
+         [] { messageBox(QStringLiteral("Aviso"))->button(QMessageBox::Yes)->click(); }},
+        {"the slow write", [&main] { return main.busy(); },
+         [&main] { pictures::saveWindow(&main, QStringLiteral("gravando")); }, 150ms},
+        {"the slow write's outcome",
+         [] { return messageBox(QStringLiteral("Gravação")) != nullptr; },
+         [&main, &device] {
+             device.setFault({});
+             messageBox(QStringLiteral("Gravação"))->button(QMessageBox::Ok)->click();
              main.menu().chart->trigger();
          }},
         {"the warm-up in the chart",
