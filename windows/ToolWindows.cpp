@@ -1,8 +1,6 @@
 #include "ToolWindows.h"
 
-#if ZELVO_WITH_CHARTS
 #include "ChartTools.h"
-#endif
 #include "MainWindow.h"
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
@@ -14,20 +12,16 @@ ToolWindows::ToolWindows(FrameLink& link, LiveValueFeed::WallClock wallClock)
       port_(std::make_unique<PortWindow>(link)),
       programming_(std::make_unique<ProgrammingDialog>(link)),
       progress_(std::make_unique<ProgressWindow>(link, feed_)),
-      valueLogTools_(std::make_unique<ValueLogTools>(feed_, *main_))
+      valueLogTools_(std::make_unique<ValueLogTools>(feed_, *main_)),
+      chartTools_(std::make_unique<ChartTools>(feed_, *main_))
 {
-#if ZELVO_WITH_CHARTS
-    chartTools_ = std::make_unique<ChartTools>(feed_, *main_);
-#endif
     main_->useDialogs(*port_, *programming_);
     programming_->useProgressWindow(*progress_);
 }
 
 ToolWindows::~ToolWindows()
 {
-#if ZELVO_WITH_CHARTS
     chartTools_.reset();
-#endif
     valueLogTools_.reset();
     progress_.reset();
     programming_.reset();

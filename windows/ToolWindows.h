@@ -36,9 +36,7 @@ public:
     ProgressWindow& progress() { return *progress_; }
     LiveValueFeed& feed() { return feed_; }
     ValueLogTools& valueLogTools() { return *valueLogTools_; }
-#if ZELVO_WITH_CHARTS
     ChartTools& chartTools() { return *chartTools_; }
-#endif
 
 private:
     LiveValueFeed feed_;
@@ -47,7 +45,5 @@ private:
     std::unique_ptr<ProgrammingDialog> programming_;
     std::unique_ptr<ProgressWindow> progress_;
     std::unique_ptr<ValueLogTools> valueLogTools_;
-#if ZELVO_WITH_CHARTS
     std::unique_ptr<ChartTools> chartTools_;
-#endif
 };

@@ -2,7 +2,9 @@
 
 #include "QtPrinters.h"
 #include "ValueLogFormat.h"
+#include "ValueLogReader.h"
 
+#include <QBuffer>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -60,6 +62,27 @@ INSTANTIATE_TEST_SUITE_P(
 std::string logOf(const QStringList& rows)
 {
     return (QStringList{Header} + rows).join(u'\n').toStdString() + "\n";
+}
+
+struct ValueLogContents {
+    std::vector<LoggedSample> samples;
+    int skippedRows = 0;
+};
+
+// A whole log through the reader, a piece at a time; nullopt when it is no value log.
+std::optional<ValueLogContents> parseValueLog(const std::string& text)
+{
+    QByteArray bytes = QByteArray::fromStdString(text);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    if (!readValueLogHeader(buffer))
+        return std::nullopt;
+    ValueLogContents contents;
+    ValueLogReader reader(buffer);
+    while (reader.readPiece([&](const LoggedSample& row) { contents.samples.push_back(row); })) {
+    }
+    contents.skippedRows = reader.skippedRows();
+    return contents;
 }
 
 TEST(ValueLogParse, ReadsBackWhatWasWritten)

@@ -71,9 +71,7 @@ public:
     ProgrammingDialog& programmingDialog() { return windows_->programming(); }
     ProgressWindow& progressWindow() { return windows_->progress(); }
     ValueLogTools& valueLogTools() { return windows_->valueLogTools(); }
-#if ZELVO_WITH_CHARTS
     ChartTools& chartTools() { return windows_->chartTools(); }
-#endif
     LiveValueFeed& feed() { return windows_->feed(); }
     FrameLink& link() { return *link_; }
 

@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -253,9 +252,10 @@ private Q_SLOTS:
         BoxDriver boxes;
         ReplayWindow* replay = windows->chartTools().openReplay(path);
         QVERIFY(replay != nullptr);
-        QVERIFY(boxes.seen.isEmpty());
         QVERIFY(replay->isVisible());
-        QCOMPARE(replay->history().samples().size(), 400u);
+        QTRY_VERIFY(replay->loaded());
+        QVERIFY(boxes.seen.isEmpty());
+        QCOMPARE(replay->rows().size(), 400u);
         QVERIFY(replay->findChild<QLabel*>(QStringLiteral("rows"))
                     ->text()
                     .contains(badRows.isEmpty()
@@ -271,16 +271,16 @@ private Q_SLOTS:
         QCOMPARE(chart.drawnLines(LiveValue::Rpm).size(), 2);
 
         // Zoomed in around the pointer, panned, held within the recording.
-        const QPoint middle = chart.viewport()->rect().center();
-        QWheelEvent wheel(middle, chart.viewport()->mapToGlobal(middle), {}, {0, 120}, Qt::NoButton,
+        const QPoint middle = chart.rect().center();
+        QWheelEvent wheel(middle, chart.mapToGlobal(middle), {}, {0, 120}, Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(chart.viewport(), &wheel);
+        QApplication::sendEvent(&chart, &wheel);
         const qint64 span = chart.timeTo() - chart.timeFrom();
         QVERIFY(span < last - first);
         QVERIFY(chart.timeFrom() > first && chart.timeTo() < last);
-        QTest::mousePress(chart.viewport(), Qt::LeftButton, {}, middle);
-        QTest::mouseMove(chart.viewport(), middle + QPoint(2000, 0));
-        QTest::mouseRelease(chart.viewport(), Qt::LeftButton, {}, middle + QPoint(2000, 0));
+        QTest::mousePress(&chart, Qt::LeftButton, {}, middle);
+        QTest::mouseMove(&chart, middle + QPoint(2000, 0));
+        QTest::mouseRelease(&chart, Qt::LeftButton, {}, middle + QPoint(2000, 0));
         QCOMPARE(chart.timeFrom(), first);
         QCOMPARE(chart.timeTo() - chart.timeFrom(), span);
         replay->findChild<QPushButton*>(QStringLiteral("whole"))->click();
