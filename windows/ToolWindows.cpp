@@ -19,6 +19,14 @@ ToolWindows::ToolWindows(FrameLink& link, LiveValueFeed::WallClock wallClock)
     programming_->useProgressWindow(*progress_);
 }
 
+void ToolWindows::openFile(const QString& path)
+{
+    if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+        chartTools_->openReplay(path);
+    else
+        main_->openSettingsFile(path);
+}
+
 ToolWindows::~ToolWindows()
 {
     chartTools_.reset();

@@ -11,6 +11,8 @@
 
 #include "LiveValueFeed.h"
 
+#include <QString>
+
 #include <memory>
 
 class ChartTools;
@@ -37,6 +39,10 @@ public:
     LiveValueFeed& feed() { return feed_; }
     ValueLogTools& valueLogTools() { return *valueLogTools_; }
     ChartTools& chartTools() { return *chartTools_; }
+
+    // Opens a file named on the command line: a value log (a name ending in .csv) as Abrir
+    // registro does, anything else as a settings file, as Abrir ajustes does.
+    void openFile(const QString& path);
 
 private:
     LiveValueFeed feed_;

@@ -72,6 +72,7 @@ public:
     ProgressWindow& progressWindow() { return windows_->progress(); }
     ValueLogTools& valueLogTools() { return windows_->valueLogTools(); }
     ChartTools& chartTools() { return windows_->chartTools(); }
+    void openFile(const QString& path) { windows_->openFile(path); }
     LiveValueFeed& feed() { return windows_->feed(); }
     FrameLink& link() { return *link_; }
 

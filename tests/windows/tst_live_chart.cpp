@@ -288,6 +288,43 @@ private Q_SLOTS:
         replay->close();
     }
 
+    // As from the command line: a log by its name, anything else as a settings file.
+    void opensAFileByItsName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("replays");
+        QTest::addColumn<QString>("boxCaption");
+        QTest::newRow("a log") << "valores.CSV" << 1 << "";
+        QTest::newRow("a settings file") << "Gol.zelvo" << 0 << "Erro!"; // a log's rows in it
+    }
+
+    void opensAFileByItsName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, replays);
+        QFETCH(QString, boxCaption);
+        const QString path = writeLog(folder.filePath(name), 10);
+        BoxDriver boxes;
+        windows->openFile(path);
+        QCOMPARE(windows->chartTools().replays().size(), replays);
+        QCOMPARE(boxes.seen.value(0).caption, boxCaption);
+        for (ReplayWindow* replay : windows->chartTools().replays())
+            replay->close();
+    }
+
+    // Cancelar while the rows are read closes the window and says nothing.
+    void cancelClosesTheReplay()
+    {
+        BoxDriver boxes;
+        ReplayWindow* replay = windows->chartTools().openReplay(
+            writeLog(folder.filePath(QStringLiteral("long.csv")), 4000));
+        QVERIFY(replay != nullptr);
+        replay->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+        QVERIFY(!replay->isVisible());
+        QTRY_VERIFY(windows->chartTools().replays().isEmpty());
+        QVERIFY(boxes.seen.isEmpty());
+    }
+
     void refusesWhatIsNoLog_data()
     {
         QTest::addColumn<QString>("name");
