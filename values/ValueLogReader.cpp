@@ -45,13 +45,14 @@ void ValueLogReader::keepPartial(QByteArrayView part)
 void ValueLogReader::takeLine(QByteArrayView line,
                               const std::function<void(const LoggedSample&)>& row)
 {
-    line = line.trimmed(); // also a "\r" of a file saved elsewhere
-    if (line.isEmpty())
-        return;
+    // Skipped whatever it holds, as when it spans pieces and only its start is kept.
     if (line.size() > LongestRow) {
         ++skippedRows_;
         return;
     }
+    line = line.trimmed(); // also a "\r" of a file saved elsewhere
+    if (line.isEmpty())
+        return;
     if (const std::optional<LoggedSample> sample = parseValueLogRow(line))
         row(*sample);
     else

@@ -31,15 +31,15 @@ private Q_SLOTS:
                             data.filePath(QStringLiteral("mime/packages/zelvo.xml"))));
         QVERIFY(QFile::copy(QStringLiteral("/usr/share/mime/packages/freedesktop.org.xml"),
                             data.filePath(QStringLiteral("mime/packages/freedesktop.org.xml"))));
+        // The database is read from this folder alone, from its first use on.
+        qputenv("XDG_DATA_DIRS", data.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", data.filePath(QStringLiteral("home")).toLocal8Bit());
         QProcess update;
         update.start(QStringLiteral("update-mime-database"),
                      {data.filePath(QStringLiteral("mime"))});
         QVERIFY(update.waitForFinished(60'000));
         QCOMPARE(update.exitCode(), 0);
         QCOMPARE(update.readAllStandardError(), QByteArray()); // no remark on the XML
-        // Read before the database is first used: this folder alone.
-        qputenv("XDG_DATA_DIRS", data.path().toLocal8Bit());
-        qputenv("XDG_DATA_HOME", data.filePath(QStringLiteral("home")).toLocal8Bit());
     }
 
     void recognises_data()
@@ -50,8 +50,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("type");
         QTest::newRow("a value log") << "registro.csv" << header << "text/x-zelvo-value-log";
-        QTest::newRow("a value log under another name")
-            << "registro.txt" << header << "text/x-zelvo-value-log";
+        QTest::newRow("a value log without an extension")
+            << "registro" << header << "text/x-zelvo-value-log";
         QTest::newRow("a spreadsheet's CSV")
             << "planilha.csv" << QByteArray("hora,valor\n1,2\n") << "text/csv";
         QTest::newRow("a settings file")

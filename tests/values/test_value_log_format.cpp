@@ -123,6 +123,24 @@ TEST(ValueLogParse, CountsAndSkipsTheRowsThatDoNotParse)
     EXPECT_EQ(contents->skippedRows, bad.size());
 }
 
+// Rows across the reader's pieces, a line of megabytes, a last row cut short: every good row
+// read once, the others counted.
+TEST(ValueLogParse, ReadsAPieceAtATime)
+{
+    const QString good = valueLogRow({Start, LiveWindow::At67, Bytes, 1}, Start);
+    const int rows = int(3 * ValueLogReader::PieceSize / good.size());
+    QStringList lines(rows, good);
+    lines.insert(rows / 2, QString(int(3 * ValueLogReader::PieceSize), u'x'));
+    lines.insert(rows / 3, QString(int(ValueLogReader::LongestRow), u' ') + good);
+    lines.append(good.left(good.size() - 1));
+    std::string text = logOf(lines);
+    text.pop_back(); // no line end after the cut row
+    const std::optional<ValueLogContents> contents = parseValueLog(text);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->samples.size(), std::size_t(rows));
+    EXPECT_EQ(contents->skippedRows, 3);
+}
+
 // One number cell of a good row replaced: ±inf and NaN, which Qt reads as numbers, make the row
 // a bad one (the chart's axes would read "inf" or "nan"); any finite number is taken as
 // read, even one no module could report.

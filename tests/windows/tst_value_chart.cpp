@@ -4,6 +4,7 @@
 // lane per value, a picture of what is shown.
 
 #include "ChartHistory.h"
+#include "ChartQuantities.h"
 #include "ChartWindow.h"
 #include "ReplayRows.h"
 #include "ValueChart.h"
@@ -57,6 +58,29 @@ QList<QList<QPointF>> linesOf(const ChartHistory& history, LiveValue value)
     return {lines.begin(), lines.end()};
 }
 
+// Every pixel of a line's colour in a has that colour in b at most a pixel away: a line drawn a
+// segment at a time may be rasterised a pixel off where the whole line is drawn.
+bool withinAPixel(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    QList<QRgb> lineColours;
+    for (const LiveValue value : AllLiveValues)
+        lineColours << (0xff000000 | chartQuantity(value).rgb);
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            bool found = !lineColours.contains(a.pixel(x, y));
+            for (int dy = -1; dy <= 1 && !found; ++dy) {
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = b.valid(x + dx, y + dy) && b.pixel(x + dx, y + dy) == a.pixel(x, y);
+            }
+            if (!found)
+                return false;
+        }
+    }
+    return true;
+}
+
 class Window : public ChartWindow {
 public:
     std::optional<LiveNumbers> valuesAt(qint64) const override { return std::nullopt; }
@@ -102,6 +126,33 @@ private Q_SLOTS:
         const QList<QList<QPointF>> lines = chart.drawnLines(LiveValue::Map);
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines[0], linesOf(history, LiveValue::Map)[0].mid(8)); // 4000 ms on
+    }
+
+    // A read draws its own segments onto what was drawn: the same picture as drawing it all anew.
+    void aReadDrawsWhatAWholeRedrawDraws()
+    {
+        ValueChart chart;
+        chart.resize(900, 600);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.showTimes(0, 30'000);
+        QCoreApplication::processEvents(); // the queued redraw of everything
+        ChartHistory history;
+        for (int i = 0; i < 40; ++i) {
+            LiveNumbers values;
+            for (std::size_t v = 0; v < LiveValueCount; ++v)
+                values[v] = 0.5 + 0.4 * std::sin(i * 0.7 + double(v)); // within every range
+            history.add(500 * i, values);
+            chart.append(history.samples().back());
+            if (i == 20)
+                history.breakLines();
+            QCoreApplication::processEvents();
+        }
+        const QImage appended = chart.grab().toImage();
+        chart.replot();
+        const QImage redrawn = chart.grab().toImage();
+        QVERIFY(withinAPixel(appended, redrawn));
+        QVERIFY(withinAPixel(redrawn, appended));
     }
 
     void valueRangesGrowToTakeInWhatIsDrawn()

@@ -34,9 +34,12 @@ QColor colourOf(LiveValue value)
 
 ValueChart::ValueChart(QWidget* parent) : QCustomPlot(parent), linesLayer_(layer("main"))
 {
-    setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
-    setAntialiasedElements(QCP::aeNone);
-    plotLayout()->clear(); // the default axis rect, its legend with it
+    // It paints every pixel itself: what lies under it is never painted for a new read.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Lines drawn a segment at a time, as a new read draws its own.
+    setPlottingHints(QCP::phCacheLabels);
+    setNotAntialiasedElements(QCP::aePlottables); // one pixel, the fastest line to draw
+    plotLayout()->clear();                        // the default axis rect, its legend with it
     plotLayout()->setRowSpacing(0);
     auto* margins = new QCPMarginGroup(this);
     auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
@@ -79,6 +82,7 @@ ValueChart::Lane ValueChart::makeLane(LiveValue value, QCPMarginGroup* margins)
     auto* graph = new QCPGraph(time, axis);
     graph->setPen(QPen(colourOf(value), 1));
     graph->setSelectable(QCP::stNone);
+    graph->setAdaptiveSampling(false); // the replay hands over at most a few points a pixel
 
     auto* name = new QCPItemText(this);
     name->setLayer(QStringLiteral("grid"));
@@ -145,14 +149,57 @@ void ValueChart::draw(const ChartHistory& history)
 
 void ValueChart::append(const ChartHistory::Sample& sample)
 {
+    std::array<std::optional<QCPGraphData>, LiveValueCount> from;
     for (const LiveValue value : AllLiveValues) {
         const auto index = std::size_t(value);
         if (!sample.values[index])
             continue;
+        if (!sample.startsLine[index])
+            from[index] = lineEnd(value);
         addPoint(value, sample.msecs, *sample.values[index], sample.startsLine[index]);
         fitValueRange(value, *sample.values[index], *sample.values[index]);
     }
-    redrawLines();
+    if (!drawSegments(from))
+        redrawLines();
+}
+
+std::optional<QCPGraphData> ValueChart::lineEnd(LiveValue value) const
+{
+    const QCPGraphDataContainer& data = *lanes_[std::size_t(value)].graph->data();
+    if (data.isEmpty() || std::isnan((data.constEnd() - 1)->value))
+        return std::nullopt;
+    return *(data.constEnd() - 1);
+}
+
+bool ValueChart::drawSegments(const std::array<std::optional<QCPGraphData>, LiveValueCount>& from)
+{
+    // The layers' buffers as the last replot left them: the lines' layer is the second.
+    if (redrawAllPending_ || hasInvalidatedPaintBuffers() || mPaintBuffers.size() != 2 ||
+        linesLayer_->mode() != QCPLayer::lmBuffered)
+        return false;
+    std::unique_ptr<QCPPainter> painter(mPaintBuffers[1]->startPainting());
+    painter->setAntialiasing(false); // as the lines are drawn
+    std::optional<int> left;
+    std::optional<int> right;
+    for (std::size_t i = 0; i < LiveValueCount; ++i) {
+        const Lane& lane = lanes_[i];
+        if (!from[i] || !shown_[i])
+            continue;
+        const QCPGraphData& to = *(lane.graph->data()->constEnd() - 1);
+        const QPointF a = lane.graph->coordsToPixels(from[i]->key, from[i]->value);
+        const QPointF b = lane.graph->coordsToPixels(to.key, to.value);
+        // Clipped and drawn as the plot draws a segment of the line.
+        painter->setClipRect(lane.rect->rect());
+        painter->setPen(lane.graph->pen());
+        painter->drawLine(QLineF(a, b));
+        left = std::min(left.value_or(int(a.x())), int(std::floor(std::min(a.x(), b.x()))));
+        right = std::max(right.value_or(int(b.x())), int(std::ceil(std::max(a.x(), b.x()))));
+    }
+    mPaintBuffers[1]->donePainting();
+    painter.reset();
+    if (left)
+        update(QRect(*left - 2, 0, *right - *left + 5, height()));
+    return true;
 }
 
 void ValueChart::addPoint(LiveValue value, qint64 msecs, double y, bool startsLine)

@@ -15,8 +15,9 @@
 // range, stacked top to bottom; a line broken wherever its value was unknown; and a cursor
 // across the lanes: a vertical line that follows the pointer and tells where it stands.
 //
-// The lines and the cursor are drawn on a layer of their own: a new read redraws only them, and
-// the axes, their labels and the lanes' names are drawn again only when a range changes.
+// The lines and the cursor are drawn on a layer of their own, and the axes, their labels and the
+// lanes' names again only when a range changes. A new read draws its own segments onto the
+// lines' layer and repaints the strip they cover: its cost does not grow with the points drawn.
 class ValueChart : public QCustomPlot {
     Q_OBJECT
 
@@ -77,7 +78,12 @@ private:
     Lane makeLane(LiveValue value, QCPMarginGroup* margins);
     const QCPAxisRect& shownLane() const; // the first one shown, or any
     void layOutLanes();
+    // The newest point of value's line, if its line goes on from it; in plot coordinates.
+    std::optional<QCPGraphData> lineEnd(LiveValue value) const;
     void addPoint(LiveValue value, qint64 msecs, double y, bool startsLine);
+    // Draws the segments from each value's former line end to its new point onto the lines'
+    // layer and repaints the strip they cover; false when the layer is to be drawn anew.
+    bool drawSegments(const std::array<std::optional<QCPGraphData>, LiveValueCount>& from);
     std::optional<qint64> timeAt(qreal x) const;
     void moveCursorLines();
     // A change to the axes redraws everything once the event loop runs; a new point or a moved
