@@ -42,6 +42,10 @@ int main(int argc, char** argv)
             QTimer::singleShot(0, &windows->main(), [&] {
                 shell::runGuarded([&] { windows->main().connectOnStart(commandLine.port); });
             });
+        if (!commandLine.file.isEmpty())
+            QTimer::singleShot(0, &windows->main(), [&] {
+                shell::runGuarded([&] { windows->openFile(commandLine.file); });
+            });
         app->exec();
     });
     windows.reset();

@@ -1,9 +1,9 @@
 // The live chart and the value log: what they add to the live readout's CPU, measured side by
 // side with the readout alone in the same run, blocks of each in turn against the wire-paced
 // simulator; the chart's own redraw; the heap after ten and after thirty simulated minutes of
-// reads; and the replay of a 2-hour log (14,400 rows) against drawing the same series from
-// memory. Argument: seconds of the readout in each of the two states (30). Ends with one line
-// per figure.
+// reads; the replay of a 2-hour log (14,400 rows) against drawing the same rows from memory; and
+// a log of a million rows: the event loop while it loads, peak memory, a zoom or pan step.
+// Argument: seconds of the readout in each of the two states (30). Ends with one line per figure.
 
 #include "BoxAnswerer.h"
 #include "ConnectedWindows.h"
@@ -16,6 +16,7 @@
 #include "LiveValueFeed.h"
 #include "MainWindow.h"
 #include "ReplayFile.h"
+#include "ReplayRows.h"
 #include "ReplayWindow.h"
 #include "ValueChart.h"
 #include "ValueLog.h"
@@ -30,9 +31,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <memory>
 #include <numeric>
 
 #include <chrono>
@@ -47,7 +52,7 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto Block = 5s;
-constexpr int ReplayRows = 14'400;
+constexpr int TwoHourRows = 14'400;
 
 double threadCpuSeconds()
 {
@@ -155,8 +160,8 @@ void chartUpdate()
         if (t >= 10min)
             update.push_back(threadCpuSeconds() - before);
     }
-    // The mean: every 30th read also moves the time axis, which lays out every point again.
-    printFigure({"live_chart_update", 1e3 * mean(update), "ms CPU per read", "-"});
+    // The mean: every 60th read also moves the time axis, which draws everything again.
+    printFigure({"live_chart_update", 1e3 * mean(update), "ms CPU per read", "<= Qt Charts 0.73"});
 
     std::vector<double> whole;
     for (int i = 0; i < 5; ++i) {
@@ -165,7 +170,7 @@ void chartUpdate()
         QCoreApplication::processEvents();
         whole.push_back(threadCpuSeconds() - before);
     }
-    printFigure({"live_chart_draw_ten_minutes", 1e3 * median(whole), "ms CPU", "-"});
+    printFigure({"live_chart_draw_ten_minutes", 1e3 * median(whole), "ms CPU", "<= Qt Charts 43"});
 }
 
 // The heap in use after ten minutes of reads at 2 Hz into the shown chart and the log, and
@@ -196,14 +201,15 @@ void memoryBound(const QString& logPath)
     printFigure({"live_chart_heap_growth_10_to_30_min", (at30 - at10) / 1024, "KiB", "~ 0"});
 }
 
-QString writeTwoHourLog(const QString& path)
+// A log of count reads at 67 every 500 ms, written a row at a time.
+QString writeLog(const QString& path, int count)
 {
     const QDateTime start = QDateTime::currentDateTime();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write the replay log");
     file.write((valueLogHeader() + u'\n').toUtf8());
-    for (int i = 0; i < ReplayRows; ++i) {
+    for (int i = 0; i < count; ++i) {
         const auto t = std::chrono::milliseconds(500 * i);
         file.write((valueLogRow({start.addMSecs(t.count()), LiveWindow::At67, engineWindowAt(t), 1},
                                 start) +
@@ -213,39 +219,92 @@ QString writeTwoHourLog(const QString& path)
     return path;
 }
 
-// Opening and drawing the log, against drawing its samples already in memory; medians of a
-// few runs each.
-void replay(const QString& path)
+// A replay window on path, its rows read; the longest the event loop went without turning
+// meanwhile, in ms.
+double openReplay(const QString& path, std::unique_ptr<ReplayWindow>& window)
 {
-    const auto contents = std::get<ValueLogContents>(readValueLog(path));
+    window.reset(new ReplayWindow(path, std::get<std::unique_ptr<QFile>>(openValueLog(path))));
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    QElapsedTimer turn;
+    turn.start();
+    double longest = 0;
+    while (!window->loaded()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        longest = std::max(longest, double(turn.nsecsElapsed()) * 1e-6);
+        turn.start();
+    }
+    window->repaint();
+    return longest;
+}
+
+double peakRssMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024;
+}
+
+// A 2-hour log (14,400 rows) opened, read and drawn, against drawing its rows from memory;
+// medians of a few runs each.
+void replayTwoHours(const QString& path)
+{
     std::vector<double> fromFile;
     std::vector<double> fromMemory;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer timer;
         timer.start();
-        auto* window = new ReplayWindow(path, std::get<ValueLogContents>(readValueLog(path)));
-        window->show();
-        window->repaint();
-        window->chart().viewport()->repaint();
+        std::unique_ptr<ReplayWindow> window;
+        openReplay(path, window);
         fromFile.push_back(double(timer.nsecsElapsed()) * 1e-6);
-        delete window;
 
+        const ReplayRows& rows = window->rows();
         timer.start();
-        ChartHistory history;
-        for (const LoggedSample& sample : contents.samples)
-            history.add(sample.time.toMSecsSinceEpoch(), sample.values);
-        auto* memory = new ValueChart;
-        memory->draw(history);
-        memory->showTimes(history.firstMsecs(), history.lastMsecs());
-        memory->resize(1040, 560);
-        memory->show();
-        memory->viewport()->repaint();
+        ValueChart memory;
+        memory.resize(1040, 560);
+        memory.show();
+        memory.showTimes(rows.firstMsecs(), rows.lastMsecs());
+        for (const LiveValue value : AllLiveValues)
+            memory.setLine(value,
+                           rows.points(value, rows.firstMsecs(), rows.lastMsecs(), memory.width()));
+        memory.replot();
+        memory.repaint();
         fromMemory.push_back(double(timer.nsecsElapsed()) * 1e-6);
-        delete memory;
     }
     printFigure({"replay_2h_open_and_draw", median(fromFile), "ms", "< 1000"});
     printFigure({"replay_2h_from_memory", median(fromMemory), "ms", "-"});
     printFigure({"replay_2h_over_memory", median(fromFile) / median(fromMemory), "x", "-"});
+}
+
+// A log of a million rows (some 95 MB): the event loop's longest pause while it loads, the
+// process's peak memory, and one zoom or pan step, drawn, as a median.
+void replayMillionRows(const QString& path)
+{
+    std::unique_ptr<ReplayWindow> window;
+    const double away = openReplay(path, window);
+    printFigure({"replay_1m_event_loop_longest_pause", away, "ms", "< 50"});
+    printFigure({"replay_1m_peak_rss", peakRssMiB(), "MiB", "< 300"});
+    ValueChart& chart = window->chart();
+    std::vector<double> steps;
+    const QPoint middle = chart.rect().center();
+    for (int step = 0; step < 40; ++step) {
+        QElapsedTimer timer;
+        timer.start();
+        if (step % 2 == 0) {
+            QWheelEvent wheel(middle, chart.mapToGlobal(middle), {}, {0, step < 20 ? 120 : -120},
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&chart, &wheel);
+        } else {
+            const qint64 span = chart.timeTo() - chart.timeFrom();
+            chart.showTimes(chart.timeFrom() + span / 10, chart.timeTo() + span / 10);
+        }
+        chart.replot();
+        chart.repaint();
+        steps.push_back(double(timer.nsecsElapsed()) * 1e-6);
+    }
+    printFigure({"replay_1m_zoom_or_pan_step", median(steps), "ms", "< 16"});
+    printFigure(
+        {"replay_1m_slowest_step", *std::max_element(steps.begin(), steps.end()), "ms", "-"});
 }
 
 } // namespace
@@ -256,9 +315,11 @@ int main(int argc, char** argv)
     const int perState = argc > 1 ? std::atoi(argv[1]) : 30;
     try {
         const QTemporaryDir folder;
+        // First, while the process's peak memory is still its own.
+        replayMillionRows(writeLog(folder.filePath(QStringLiteral("million.csv")), 1'000'000));
         chartUpdate();
         memoryBound(folder.filePath(QStringLiteral("memory.csv")));
-        replay(writeTwoHourLog(folder.filePath(QStringLiteral("two-hours.csv"))));
+        replayTwoHours(writeLog(folder.filePath(QStringLiteral("two-hours.csv")), TwoHourRows));
         liveCpu(app, perState, folder.filePath(QStringLiteral("live.csv")));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_live_chart: %s\n", e.what());

@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the tool need, and any named on the
-# command line; skips what is there. Qt Charts' CMake package needs Qt OpenGL's, which
-# qt6-charts-dev does not bring along: hence libqt6opengl6-dev.
+# command line; skips what is there.
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
+    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev libqcustomplot-dev
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core xvfb xauth
-    librsvg2-bin desktop-file-utils appstream locales
+    librsvg2-bin desktop-file-utils appstream shared-mime-info locales
     "$@"
 )
 

@@ -64,7 +64,7 @@ check_package() {
     local depends
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
-    for needed in libqt6widgets6 libqt6serialport6 libqt6svg6 libqt6charts6 \
+    for needed in libqt6widgets6 libqt6serialport6 libqt6svg6 libqcustomplot2.1-qt6 \
         qt6-translations-l10n fonts-liberation; do
         [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "the package does not depend on $needed"
     done

@@ -3,7 +3,7 @@
 # (scripts/build-windows-core.sh) and runs them under Wine against a null-modem pair of COM
 # ports; then the link probe, on Linux and under Wine, against the simulator as each of its
 # faults makes it misbehave: outcomes only, timings are for bench/wine-link.sh. A fresh Wine
-# prefix each run. Last, the tool without Qt Charts, as a Windows build may have to go.
+# prefix each run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/wine-lab.sh
@@ -55,13 +55,3 @@ for system in linux wine; do
 done
 echo "end-to-end: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
-
-# The tool as the Windows build configures it when Qt Charts is missing, built here so that CI
-# sees that configuration compile: its menu and value log tests run.
-nocharts=${ZELVO_NOCHARTS_DIR:-build-nocharts}
-[ -f "$nocharts/build.ninja" ] ||
-    cmake -S . -B "$nocharts" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVO_WITH_CHARTS=OFF \
-        -DZELVO_BUILD_BENCH=OFF
-cmake --build "$nocharts" -j"$(nproc)" --target zelvo tst_windows_menu_bar tst_windows_value_log
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$nocharts" --output-on-failure --no-tests=error \
-    -R '^windows_(menu_bar|value_log)$'

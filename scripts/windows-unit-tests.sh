@@ -15,7 +15,7 @@ build=$PWD/build-windows/tests
     cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         "-DCMAKE_FIND_ROOT_PATH=$qt;$gtest" -DGTest_DIR="$gtest/lib/cmake/GTest" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS= -DZELVO_WITH_CHARTS=OFF \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS= \
         -DZELVO_BUILD_BENCH=OFF
 tests=(values_tests settingsfiles_tests)
 cmake --build "$build" -j"$(nproc)" "${tests[@]/#/--target=}"

@@ -7,7 +7,7 @@ namespace shell {
 namespace {
 
 const QString Usage = QStringLiteral(
-    "Uso: zelvo [opções]\n"
+    "Uso: zelvo [opções] [ARQUIVO]\n"
     "Zelvo Programável: conecta ao módulo Zelvo pela porta serial, lê e grava os seus ajustes,\n"
     "mostra os valores instantâneos e faz as calibrações.\n"
     "\n"
@@ -15,7 +15,9 @@ const QString Usage = QStringLiteral(
     "  -h, --help       Mostra esta ajuda e sai.\n"
     "  -v, --version    Mostra a versão e sai.\n"
     "  --port PORTA     Conecta ao abrir, como Config. e OK com PORTA na caixa \"Porta \"\n"
-    "                   (por exemplo ttyUSB0, pts/3 ou /dev/serial/by-id/...).\n");
+    "                   (por exemplo ttyUSB0, pts/3 ou /dev/serial/by-id/...).\n"
+    "  ARQUIVO          Abre um arquivo de ajustes (.zelvo), como Arquivo > Abrir ajustes,\n"
+    "                   ou um registro de valores (.csv), como Arquivo > Abrir registro.\n");
 
 // The options that QGuiApplication and QApplication take themselves, with a value or without.
 const QStringList QtOptionsWithValue = {
@@ -57,8 +59,8 @@ QString errorOf(const QCommandLineParser& parser, const QString& port, bool port
                    ? QStringLiteral("falta o valor depois de %1").arg(option)
                    : QStringLiteral("valor inesperado depois de %1").arg(option);
     }
-    if (!parser.positionalArguments().isEmpty())
-        return QStringLiteral("argumento inesperado: %1").arg(parser.positionalArguments().first());
+    if (parser.positionalArguments().size() > 1)
+        return QStringLiteral("argumento inesperado: %1").arg(parser.positionalArguments()[1]);
     if (portGiven && port.isEmpty())
         return QStringLiteral("--port precisa do nome de uma porta");
     return {};
@@ -79,6 +81,7 @@ CommandLine readCommandLine(const QStringList& arguments, QTextStream& out, QTex
     const bool parsed = parser.parse(arguments);
     CommandLine commandLine;
     commandLine.port = parser.value(port).trimmed();
+    commandLine.file = parser.positionalArguments().value(0);
     if (const QString error = errorOf(parser, commandLine.port, parser.isSet(port));
         !parsed || !error.isEmpty()) {
         err << "zelvo: " << error << "\n\n" << Usage;

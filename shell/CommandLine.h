@@ -16,6 +16,8 @@ struct CommandLine {
     std::optional<int> exitCode;
     // --port NAME: connect at start to NAME, as Config. and OK would; empty when not asked for.
     QString port;
+    // FILE: a settings file or a value log to open at start; empty when none is named.
+    QString file;
 };
 
 // Reads arguments (the program's name first). Needs no application object, so that --help and

@@ -79,22 +79,12 @@ QString valueLogRow(const LiveRead& read, const QDateTime& start)
     return row;
 }
 
-std::optional<ValueLogContents> parseValueLog(QByteArrayView text)
+bool isValueLogHeader(QByteArrayView line)
 {
-    const QString all = QString::fromUtf8(text);
-    const QList<QStringView> lines = QStringView(all).split(u'\n');
-    if (lines.isEmpty() || lines.front().trimmed() != Header)
-        return std::nullopt;
-    ValueLogContents contents;
-    contents.samples.reserve(std::size_t(lines.size()));
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QStringView line = lines[i].trimmed(); // also a "\r" of a file saved elsewhere
-        if (line.isEmpty())
-            continue;
-        if (std::optional<LoggedSample> sample = parseRow(line))
-            contents.samples.push_back(std::move(*sample));
-        else
-            ++contents.skippedRows;
-    }
-    return contents;
+    return QString::fromUtf8(line) == Header;
+}
+
+std::optional<LoggedSample> parseValueLogRow(QByteArrayView line)
+{
+    return parseRow(QString::fromUtf8(line));
 }

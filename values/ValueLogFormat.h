@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 // The value log: a CSV file (comma-separated, a point as decimal separator, UTF-8, lines ending
 // in "\n") with the header row, then one row per live read:
@@ -29,11 +28,8 @@ struct LoggedSample {
     LiveNumbers values;
 };
 
-struct ValueLogContents {
-    std::vector<LoggedSample> samples;
-    int skippedRows = 0; // rows that do not parse, a cut last row and ±inf or NaN among them
-};
+// Whether line, without its line end, is the header row: the first line of every value log.
+bool isValueLogHeader(QByteArrayView line);
 
-// The rows of a whole log file. nullopt when its first line is not the header: no value log.
-// Blank lines are ignored.
-std::optional<ValueLogContents> parseValueLog(QByteArrayView text);
+// One row without its line end; nullopt when it does not parse or a number in it is ±inf or NaN.
+std::optional<LoggedSample> parseValueLogRow(QByteArrayView line);

@@ -1,8 +1,6 @@
 #include "ToolWindows.h"
 
-#if ZELVO_WITH_CHARTS
 #include "ChartTools.h"
-#endif
 #include "MainWindow.h"
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
@@ -15,20 +13,24 @@ ToolWindows::ToolWindows(DeviceSession& session, LiveValueFeed::WallClock wallCl
       port_(std::make_unique<PortWindow>(session, model_)),
       programming_(std::make_unique<ProgrammingDialog>(session, model_)),
       progress_(std::make_unique<ProgressWindow>(session, feed_)),
-      valueLogTools_(std::make_unique<ValueLogTools>(feed_, *main_))
+      valueLogTools_(std::make_unique<ValueLogTools>(feed_, *main_)),
+      chartTools_(std::make_unique<ChartTools>(feed_, *main_))
 {
-#if ZELVO_WITH_CHARTS
-    chartTools_ = std::make_unique<ChartTools>(feed_, *main_);
-#endif
     main_->useDialogs(*port_, *programming_);
     programming_->useProgressWindow(*progress_);
 }
 
+void ToolWindows::openFile(const QString& path)
+{
+    if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+        chartTools_->openReplay(path);
+    else
+        main_->openSettingsFile(path);
+}
+
 ToolWindows::~ToolWindows()
 {
-#if ZELVO_WITH_CHARTS
     chartTools_.reset();
-#endif
     valueLogTools_.reset();
     progress_.reset();
     programming_.reset();

@@ -12,6 +12,8 @@
 #include "LiveValueFeed.h"
 #include "ModuleModel.h"
 
+#include <QString>
+
 #include <memory>
 
 class ChartTools;
@@ -39,12 +41,11 @@ public:
     LiveValueFeed& feed() { return feed_; }
     const ModuleModel& model() const { return model_; }
     ValueLogTools& valueLogTools() { return *valueLogTools_; }
-#if ZELVO_WITH_CHARTS
-    ChartTools& chartTools()
-    {
-        return *chartTools_;
-    }
-#endif
+    ChartTools& chartTools() { return *chartTools_; }
+
+    // Opens a file named on the command line: a value log (a name ending in .csv) as Abrir
+    // registro does, anything else as a settings file, as Abrir ajustes does.
+    void openFile(const QString& path);
 
 private:
     DeviceSession& session_;
@@ -55,7 +56,5 @@ private:
     std::unique_ptr<ProgrammingDialog> programming_;
     std::unique_ptr<ProgressWindow> progress_;
     std::unique_ptr<ValueLogTools> valueLogTools_;
-#if ZELVO_WITH_CHARTS
     std::unique_ptr<ChartTools> chartTools_;
-#endif
 };

@@ -44,7 +44,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("outStart");
         QTest::addColumn<QString>("errStart");
-        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Uso: zelvo [opções]\n"
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Uso: zelvo [opções] [ARQUIVO]\n"
                                 << "";
         QTest::newRow("--version") << QStringList{"--version"} << 0 << "Zelvo Programável "
                                    << "";

@@ -15,37 +15,44 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode"); // -1: the tool runs
         QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("errStart");
 
-        const QString usage = QStringLiteral("Uso: zelvo [opções]\n");
+        const QString usage = QStringLiteral("Uso: zelvo [opções] [ARQUIVO]\n");
         const QString version = QStringLiteral("Zelvo Programável " ZELVO_VERSION "\n");
         const auto row = [](const char* name, QStringList arguments, int exitCode, QString port,
-                            QString out, QString errStart) {
-            QTest::newRow(name) << (QStringList{"zelvo"} + arguments) << exitCode << port << out
-                                << errStart;
+                            QString file, QString out, QString errStart) {
+            QTest::newRow(name) << (QStringList{"zelvo"} + arguments) << exitCode << port << file
+                                << out << errStart;
         };
-        row("nothing", {}, -1, "", "", "");
-        row("--help", {"--help"}, 0, "", usage, "");
-        row("-h", {"-h"}, 0, "", usage, "");
-        row("--version", {"--version"}, 0, "", version, "");
-        row("-v", {"-v"}, 0, "", version, "");
-        row("--port", {"--port", "pts/3"}, -1, "pts/3", "", "");
-        row("--port= with blanks", {"--port= /dev/ttyUSB0 "}, -1, "/dev/ttyUSB0", "", "");
+        row("nothing", {}, -1, "", "", "", "");
+        row("--help", {"--help"}, 0, "", "", usage, "");
+        row("-h", {"-h"}, 0, "", "", usage, "");
+        row("--version", {"--version"}, 0, "", "", version, "");
+        row("-v", {"-v"}, 0, "", "", version, "");
+        row("--port", {"--port", "pts/3"}, -1, "pts/3", "", "", "");
+        row("--port= with blanks", {"--port= /dev/ttyUSB0 "}, -1, "/dev/ttyUSB0", "", "", "");
         row("Qt's options",
             {"-platform", "offscreen", "-style", "fusion", "-reverse", "--port", "ttyUSB0"}, -1,
-            "ttyUSB0", "", "");
-        row("unknown option", {"--bogus"}, 2, "", "",
+            "ttyUSB0", "", "", "");
+        row("a file", {"/home/ana/Gol 1.6.zelvo"}, -1, "", "/home/ana/Gol 1.6.zelvo", "", "");
+        row("a file and a port", {"valores.csv", "--port", "pts/3"}, -1, "pts/3", "valores.csv", "",
+            "");
+        row("a file after --", {"--", "-estranho.zelvo"}, -1, "", "-estranho.zelvo", "", "");
+        row("unknown option", {"--bogus"}, 2, "", "", "",
             "zelvo: opção desconhecida: bogus\n\n" + usage);
-        row("unknown short option", {"-x"}, 2, "", "", "zelvo: opção desconhecida: x\n\n" + usage);
-        row("argument", {"ttyUSB0"}, 2, "", "", "zelvo: argumento inesperado: ttyUSB0\n\n" + usage);
-        row("--port without a name", {"--port"}, 2, "", "",
+        row("unknown short option", {"-x"}, 2, "", "", "",
+            "zelvo: opção desconhecida: x\n\n" + usage);
+        row("two files", {"a.zelvo", "b.csv"}, 2, "", "a.zelvo", "",
+            "zelvo: argumento inesperado: b.csv\n\n" + usage);
+        row("--port without a name", {"--port"}, 2, "", "", "",
             "zelvo: falta o valor depois de --port\n\n" + usage);
-        row("--port with a blank name", {"--port", "  "}, 2, "", "",
+        row("--port with a blank name", {"--port", "  "}, 2, "", "", "",
             "zelvo: --port precisa do nome de uma porta\n\n" + usage);
-        row("--help with a value", {"--help=x"}, 2, "", "",
+        row("--help with a value", {"--help=x"}, 2, "", "", "",
             "zelvo: valor inesperado depois de --help\n\n" + usage);
-        row("an error wins over --help", {"--help", "--bogus"}, 2, "", "",
+        row("an error wins over --help", {"--help", "--bogus"}, 2, "", "", "",
             "zelvo: opção desconhecida: bogus\n\n" + usage);
     }
 
@@ -54,6 +61,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, port);
+        QFETCH(QString, file);
         QFETCH(QString, out);
         QFETCH(QString, errStart);
         QString outText;
@@ -64,6 +72,7 @@ private Q_SLOTS:
             shell::readCommandLine(arguments, outStream, errStream);
         QCOMPARE(commandLine.exitCode.value_or(-1), exitCode);
         QCOMPARE(commandLine.port, port);
+        QCOMPARE(commandLine.file, file);
         QCOMPARE(outText.left(out.size()), out);
         QCOMPARE(outText.isEmpty(), out.isEmpty());
         QCOMPARE(errText.left(errStart.size()), errStart);
@@ -77,7 +86,7 @@ private Q_SLOTS:
         QTextStream out(&help);
         QTextStream err(&ignored);
         shell::readCommandLine({"zelvo", "--help"}, out, err);
-        for (const char* option : {"-h, --help", "-v, --version", "--port PORTA"})
+        for (const char* option : {"-h, --help", "-v, --version", "--port PORTA", "ARQUIVO"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
     }
 };

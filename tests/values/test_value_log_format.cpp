@@ -2,7 +2,9 @@
 
 #include "QtPrinters.h"
 #include "ValueLogFormat.h"
+#include "ValueLogReader.h"
 
+#include <QBuffer>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -62,6 +64,27 @@ std::string logOf(const QStringList& rows)
     return (QStringList{Header} + rows).join(u'\n').toStdString() + "\n";
 }
 
+struct ValueLogContents {
+    std::vector<LoggedSample> samples;
+    int skippedRows = 0;
+};
+
+// A whole log through the reader, a piece at a time; nullopt when it is no value log.
+std::optional<ValueLogContents> parseValueLog(const std::string& text)
+{
+    QByteArray bytes = QByteArray::fromStdString(text);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    if (!readValueLogHeader(buffer))
+        return std::nullopt;
+    ValueLogContents contents;
+    ValueLogReader reader(buffer);
+    while (reader.readPiece([&](const LoggedSample& row) { contents.samples.push_back(row); })) {
+    }
+    contents.skippedRows = reader.skippedRows();
+    return contents;
+}
+
 TEST(ValueLogParse, ReadsBackWhatWasWritten)
 {
     const LiveRead at67{Start.addMSecs(500), LiveWindow::At67, Bytes, 2};
@@ -98,6 +121,24 @@ TEST(ValueLogParse, CountsAndSkipsTheRowsThatDoNotParse)
     ASSERT_TRUE(contents);
     EXPECT_EQ(contents->samples.size(), 2u);
     EXPECT_EQ(contents->skippedRows, bad.size());
+}
+
+// Rows across the reader's pieces, a line of megabytes, a last row cut short: every good row
+// read once, the others counted.
+TEST(ValueLogParse, ReadsAPieceAtATime)
+{
+    const QString good = valueLogRow({Start, LiveWindow::At67, Bytes, 1}, Start);
+    const int rows = int(3 * ValueLogReader::PieceSize / good.size());
+    QStringList lines(rows, good);
+    lines.insert(rows / 2, QString(int(3 * ValueLogReader::PieceSize), u'x'));
+    lines.insert(rows / 3, QString(int(ValueLogReader::LongestRow), u' ') + good);
+    lines.append(good.left(good.size() - 1));
+    std::string text = logOf(lines);
+    text.pop_back(); // no line end after the cut row
+    const std::optional<ValueLogContents> contents = parseValueLog(text);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->samples.size(), std::size_t(rows));
+    EXPECT_EQ(contents->skippedRows, 3);
 }
 
 // One number cell of a good row replaced: ±inf and NaN, which Qt reads as numbers, make the row

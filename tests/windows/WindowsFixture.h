@@ -76,29 +76,13 @@ public:
     ProgrammingDialog& programmingDialog() { return windows_->programming(); }
     ProgressWindow& progressWindow() { return windows_->progress(); }
     ValueLogTools& valueLogTools() { return windows_->valueLogTools(); }
-#if ZELVO_WITH_CHARTS
-    ChartTools& chartTools()
-    {
-        return windows_->chartTools();
-    }
-#endif
-    LiveValueFeed& feed()
-    {
-        return windows_->feed();
-    }
-    DeviceSession& session()
-    {
-        return *session_;
-    }
+    ChartTools& chartTools() { return windows_->chartTools(); }
+    void openFile(const QString& path) { windows_->openFile(path); }
+    LiveValueFeed& feed() { return windows_->feed(); }
+    DeviceSession& session() { return *session_; }
     // A periodic live read now; false when the readout is stopped.
-    bool tickReadout()
-    {
-        return ticks_->tickNow();
-    }
-    const ModuleModel& model() const
-    {
-        return windows_->model();
-    }
+    bool tickReadout() { return ticks_->tickNow(); }
+    const ModuleModel& model() const { return windows_->model(); }
 
     Ui::MainWindow& main()
     {

@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -253,9 +252,10 @@ private Q_SLOTS:
         BoxDriver boxes;
         ReplayWindow* replay = windows->chartTools().openReplay(path);
         QVERIFY(replay != nullptr);
-        QVERIFY(boxes.seen.isEmpty());
         QVERIFY(replay->isVisible());
-        QCOMPARE(replay->history().samples().size(), 400u);
+        QTRY_VERIFY(replay->loaded());
+        QVERIFY(boxes.seen.isEmpty());
+        QCOMPARE(replay->rows().size(), 400u);
         QVERIFY(replay->findChild<QLabel*>(QStringLiteral("rows"))
                     ->text()
                     .contains(badRows.isEmpty()
@@ -271,21 +271,58 @@ private Q_SLOTS:
         QCOMPARE(chart.drawnLines(LiveValue::Rpm).size(), 2);
 
         // Zoomed in around the pointer, panned, held within the recording.
-        const QPoint middle = chart.viewport()->rect().center();
-        QWheelEvent wheel(middle, chart.viewport()->mapToGlobal(middle), {}, {0, 120}, Qt::NoButton,
+        const QPoint middle = chart.rect().center();
+        QWheelEvent wheel(middle, chart.mapToGlobal(middle), {}, {0, 120}, Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(chart.viewport(), &wheel);
+        QApplication::sendEvent(&chart, &wheel);
         const qint64 span = chart.timeTo() - chart.timeFrom();
         QVERIFY(span < last - first);
         QVERIFY(chart.timeFrom() > first && chart.timeTo() < last);
-        QTest::mousePress(chart.viewport(), Qt::LeftButton, {}, middle);
-        QTest::mouseMove(chart.viewport(), middle + QPoint(2000, 0));
-        QTest::mouseRelease(chart.viewport(), Qt::LeftButton, {}, middle + QPoint(2000, 0));
+        QTest::mousePress(&chart, Qt::LeftButton, {}, middle);
+        QTest::mouseMove(&chart, middle + QPoint(2000, 0));
+        QTest::mouseRelease(&chart, Qt::LeftButton, {}, middle + QPoint(2000, 0));
         QCOMPARE(chart.timeFrom(), first);
         QCOMPARE(chart.timeTo() - chart.timeFrom(), span);
         replay->findChild<QPushButton*>(QStringLiteral("whole"))->click();
         QCOMPARE(chart.timeTo() - chart.timeFrom(), last - first);
         replay->close();
+    }
+
+    // As from the command line: a log by its name, anything else as a settings file.
+    void opensAFileByItsName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("replays");
+        QTest::addColumn<QString>("boxCaption");
+        QTest::newRow("a log") << "valores.CSV" << 1 << "";
+        QTest::newRow("a settings file") << "Gol.zelvo" << 0 << "Erro!"; // a log's rows in it
+    }
+
+    void opensAFileByItsName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, replays);
+        QFETCH(QString, boxCaption);
+        const QString path = writeLog(folder.filePath(name), 10);
+        BoxDriver boxes;
+        windows->openFile(path);
+        QCOMPARE(windows->chartTools().replays().size(), replays);
+        QCOMPARE(boxes.seen.value(0).caption, boxCaption);
+        for (ReplayWindow* replay : windows->chartTools().replays())
+            replay->close();
+    }
+
+    // Cancelar while the rows are read closes the window and says nothing.
+    void cancelClosesTheReplay()
+    {
+        BoxDriver boxes;
+        ReplayWindow* replay = windows->chartTools().openReplay(
+            writeLog(folder.filePath(QStringLiteral("long.csv")), 4000));
+        QVERIFY(replay != nullptr);
+        replay->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+        QVERIFY(!replay->isVisible());
+        QTRY_VERIFY(windows->chartTools().replays().isEmpty());
+        QVERIFY(boxes.seen.isEmpty());
     }
 
     void refusesWhatIsNoLog_data()

@@ -52,7 +52,7 @@ private Q_SLOTS:
             menus += letter;
         }
         // Exibir holds the chart alone, and goes with it.
-        QCOMPARE(menus, ZELVO_WITH_CHARTS ? QStringLiteral("AXJ") : QStringLiteral("AJ"));
+        QCOMPARE(menus, QStringLiteral("AXJ"));
         QCOMPARE(mainWindow().menu().file->actions().last(), mainWindow().menu().quit);
     }
 
@@ -64,8 +64,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen[0].caption, QStringLiteral("Sobre"));
         QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("Dorvane - Zelvo Programável v 2.2")));
         QVERIFY(boxes.seen[0].text.contains(QStringLiteral("GPL-3.0-or-later")));
-        QCOMPARE(boxes.seen[0].text.contains(QStringLiteral("não traz o gráfico")),
-                 !ZELVO_WITH_CHARTS);
+        QVERIFY(!boxes.seen[0].text.contains(QStringLiteral("não traz o gráfico")));
     }
 
     void sairClosesTheWindow()

@@ -1,10 +1,19 @@
-// The chart's lines drawn in pieces: joined again they are the history's lines, whether drawn
-// at once or sample by sample, and dropping old pieces keeps every newer point.
+// The chart's lines: drawn at once or sample by sample they are the history's lines, and
+// dropping old points keeps the one the line enters the view from. A replay's rows: any span
+// comes back in a few points a pixel with its lowest and highest values and its breaks. And a
+// lane per value, a picture of what is shown.
 
 #include "ChartHistory.h"
+#include "ChartQuantities.h"
+#include "ChartWindow.h"
+#include "ReplayRows.h"
 #include "ValueChart.h"
 
+#include "ShellTest.h"
+
 #include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -17,18 +26,23 @@ struct Events {
     int silenceAfter; // a pause longer than any readout's after this sample; -1: never
 };
 
-// Samples every 500 ms; the window at 72 (no engine speed) in every third.
+LiveNumbers valuesOf(int i)
+{
+    LiveNumbers values;
+    for (std::size_t v = 0; v < LiveValueCount; ++v)
+        values[v] = std::sin(i * 0.7 + double(v));
+    if (i % 3 == 2)
+        values[std::size_t(LiveValue::Rpm)].reset(); // the window at 72 in every third
+    return values;
+}
+
+// Samples every 500 ms.
 ChartHistory historyOf(const Events& events, ValueChart* appendTo = nullptr)
 {
     ChartHistory history;
     qint64 msecs = 0;
     for (int i = 0; i < events.samples; ++i) {
-        LiveNumbers values;
-        for (std::size_t v = 0; v < LiveValueCount; ++v)
-            values[v] = std::sin(i * 0.7 + double(v));
-        if (i % 3 == 2)
-            values[std::size_t(LiveValue::Rpm)].reset();
-        history.add(msecs, values);
+        history.add(msecs, valuesOf(i));
         if (appendTo != nullptr)
             appendTo->append(history.samples().back());
         if (i == events.lossAfter)
@@ -44,6 +58,34 @@ QList<QList<QPointF>> linesOf(const ChartHistory& history, LiveValue value)
     return {lines.begin(), lines.end()};
 }
 
+// Every pixel of a line's colour in a has that colour in b at most a pixel away: a line drawn a
+// segment at a time may be rasterised a pixel off where the whole line is drawn.
+bool withinAPixel(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    QList<QRgb> lineColours;
+    for (const LiveValue value : AllLiveValues)
+        lineColours << (0xff000000 | chartQuantity(value).rgb);
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            bool found = !lineColours.contains(a.pixel(x, y));
+            for (int dy = -1; dy <= 1 && !found; ++dy) {
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = b.valid(x + dx, y + dy) && b.pixel(x + dx, y + dy) == a.pixel(x, y);
+            }
+            if (!found)
+                return false;
+        }
+    }
+    return true;
+}
+
+class Window : public ChartWindow {
+public:
+    std::optional<LiveNumbers> valuesAt(qint64) const override { return std::nullopt; }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Events)
@@ -52,24 +94,21 @@ class ValueChartTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void piecesJoinIntoTheHistorysLines_data()
+    void linesAreTheHistorysLines_data()
     {
-        QTest::addColumn<int>("piecePoints");
         QTest::addColumn<Events>("events");
-        QTest::newRow("one piece") << 1000 << Events{20, -1, -1};
-        QTest::newRow("pieces of 3") << 3 << Events{20, -1, -1};
-        QTest::newRow("pieces of 2, a loss") << 2 << Events{21, 7, -1};
-        QTest::newRow("pieces of 4, a silence and a loss") << 4 << Events{30, 20, 9};
-        QTest::newRow("a loss at a piece's end") << 3 << Events{12, 2, -1};
+        QTest::newRow("one line") << Events{20, -1, -1};
+        QTest::newRow("a loss") << Events{21, 7, -1};
+        QTest::newRow("a silence and a loss") << Events{30, 20, 9};
+        QTest::newRow("a loss after the first sample") << Events{12, 0, -1};
     }
 
-    void piecesJoinIntoTheHistorysLines()
+    void linesAreTheHistorysLines()
     {
-        QFETCH(int, piecePoints);
         QFETCH(Events, events);
-        ValueChart appended(piecePoints);
+        ValueChart appended;
         const ChartHistory history = historyOf(events, &appended);
-        ValueChart drawn(piecePoints);
+        ValueChart drawn;
         drawn.draw(history);
         for (const LiveValue value : AllLiveValues) {
             const QList<QList<QPointF>> lines = linesOf(history, value);
@@ -79,21 +118,172 @@ private Q_SLOTS:
         }
     }
 
-    void droppingOldPiecesKeepsEveryNewerPoint()
+    void droppingOldPointsKeepsTheOneEnteringTheView()
     {
-        ValueChart chart(3);
+        ValueChart chart;
         const ChartHistory history = historyOf({20, -1, -1}, &chart);
-        const qint64 from = 4200;
-        chart.dropBefore(from);
-        const QList<QPointF> line = chart.drawnLines(LiveValue::Map).value(0);
-        QList<QPointF> newer = linesOf(history, LiveValue::Map).value(0);
-        newer.removeIf([from](const QPointF& p) { return p.x() < qreal(from); });
-        QVERIFY(line.size() > newer.size());             // a piece reaching into the view
-        QVERIFY(line.size() < history.samples().size()); // and none wholly before it
-        QCOMPARE(line.mid(line.size() - newer.size()), newer);
+        chart.dropBefore(4200);
+        const QList<QList<QPointF>> lines = chart.drawnLines(LiveValue::Map);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0], linesOf(history, LiveValue::Map)[0].mid(8)); // 4000 ms on
+    }
+
+    // A read draws its own segments onto what was drawn: the same picture as drawing it all anew.
+    void aReadDrawsWhatAWholeRedrawDraws()
+    {
+        ValueChart chart;
+        chart.resize(900, 600);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.showTimes(0, 30'000);
+        QCoreApplication::processEvents(); // the queued redraw of everything
+        ChartHistory history;
+        for (int i = 0; i < 40; ++i) {
+            LiveNumbers values;
+            for (std::size_t v = 0; v < LiveValueCount; ++v)
+                values[v] = 0.5 + 0.4 * std::sin(i * 0.7 + double(v)); // within every range
+            history.add(500 * i, values);
+            chart.append(history.samples().back());
+            if (i == 20)
+                history.breakLines();
+            QCoreApplication::processEvents();
+        }
+        const QImage appended = chart.grab().toImage();
+        chart.replot();
+        const QImage redrawn = chart.grab().toImage();
+        QVERIFY(withinAPixel(appended, redrawn));
+        QVERIFY(withinAPixel(redrawn, appended));
+    }
+
+    void valueRangesGrowToTakeInWhatIsDrawn()
+    {
+        ValueChart chart;
+        ChartHistory history;
+        LiveNumbers values;
+        values[std::size_t(LiveValue::Rpm)] = 9000;
+        history.add(0, values);
+        chart.append(history.samples().back());
+        QCOMPARE(chart.valueRange(LiveValue::Rpm).upper, 9000.0);
+        QCOMPARE(chart.valueRange(LiveValue::Rpm).lower, 0.0);
+        QCOMPARE(chart.valueRange(LiveValue::Map).upper, 2.5); // as it starts
+    }
+
+    // Rows every 500 ms with a quiet minute after every thousandth, one value a spike at row 777.
+    void replayPointsAreAFewAPixel_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("fewer rows than pixels") << 300 << 800;
+        QTest::newRow("two rows a pixel") << 1600 << 800;
+        QTest::newRow("a hundred rows a pixel") << 80'000 << 800;
+        QTest::newRow("rows in blocks and between") << 5'003 << 7;
+    }
+
+    void replayPointsAreAFewAPixel()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, pixels);
+        ReplayRows replay;
+        qint64 msecs = 1'000'000;
+        for (int i = 0; i < rows; ++i) {
+            LiveNumbers values = valuesOf(i);
+            if (i == 777)
+                values[std::size_t(LiveValue::Lambda)] = 5000;
+            replay.add(msecs, values);
+            msecs += i % 1000 == 999 ? 60'000 : 500;
+        }
+        replay.finish();
+        const int gaps = (rows - 1) / 1000;
+        for (const LiveValue value : {LiveValue::Lambda, LiveValue::Rpm}) {
+            const QList<QPointF> points =
+                replay.points(value, replay.firstMsecs(), replay.lastMsecs(), pixels);
+            const qsizetype breaks = std::count_if(
+                points.begin(), points.end(), [](const QPointF& p) { return std::isnan(p.y()); });
+            QCOMPARE(breaks, gaps);
+            QVERIFY(points.size() <= std::max(2 * pixels + gaps, 2 * rows));
+            QVERIFY(
+                std::is_sorted(points.begin(), points.end(),
+                               [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); }));
+            const auto extent = replay.extent(value);
+            QVERIFY(extent);
+            double low = extent->second;
+            double high = extent->first;
+            for (const QPointF& p : points) {
+                if (!std::isnan(p.y())) {
+                    low = std::min(low, p.y());
+                    high = std::max(high, p.y());
+                }
+            }
+            QCOMPARE(low, extent->first);
+            QCOMPARE(high, extent->second);
+        }
+        if (rows > 777)
+            QCOMPARE(replay.extent(LiveValue::Lambda)->second, 5000.0);
+        if (rows <= 2 * pixels) // every row
+            QCOMPARE(replay.points(LiveValue::Map, replay.firstMsecs(), replay.lastMsecs(), pixels)
+                         .size(),
+                     rows + gaps);
+    }
+
+    void replayRowsComeInTimeOrderAndReadOut()
+    {
+        ReplayRows replay;
+        LiveNumbers values;
+        for (const qint64 msecs : {1000, 500, 1500, 9000}) {
+            values[std::size_t(LiveValue::Map)] = double(msecs);
+            replay.add(msecs, values);
+        }
+        replay.finish();
+        QCOMPARE(replay.firstMsecs(), 500);
+        // The line breaks before the row 7.5 s after the one before it.
+        QList<qreal> times;
+        QList<qreal> numbers;
+        for (const QPointF& p : replay.points(LiveValue::Map, 500, 9000, 100)) {
+            times << p.x();
+            numbers << (std::isnan(p.y()) ? -1 : p.y());
+        }
+        QCOMPARE(times, (QList<qreal>{500, 1000, 1500, 9000, 9000}));
+        QCOMPARE(numbers, (QList<qreal>{500, 1000, 1500, -1, 9000}));
+        QCOMPARE(replay.valuesAt(1200).value()[std::size_t(LiveValue::Map)], 1000.0);
+        QVERIFY(!replay.valuesAt(1200).value()[std::size_t(LiveValue::Rpm)]);
+        QVERIFY(!replay.valuesAt(400));  // before the first row
+        QVERIFY(!replay.valuesAt(5000)); // long after the row before
+    }
+
+    void aSwitchedOffValueLeavesItsLane()
+    {
+        ValueChart chart;
+        chart.resize(800, 600);
+        chart.replot();
+        QCOMPARE(chart.plotLayout()->rowCount(), int(LiveValueCount));
+        chart.setValueShown(LiveValue::Lambda, false);
+        QCOMPARE(chart.plotLayout()->rowCount(), int(LiveValueCount) - 1);
+        QVERIFY(!chart.valueShown(LiveValue::Lambda));
+        chart.setValueShown(LiveValue::Lambda, true);
+        QCOMPARE(chart.plotLayout()->rowCount(), int(LiveValueCount));
+    }
+
+    void savesThePlotAsShown()
+    {
+        QTemporaryDir folder;
+        Window window;
+        window.resize(900, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString path = folder.filePath(QStringLiteral("grafico.png"));
+        QVERIFY(window.saveImage(path));
+        QCOMPARE(QImage(path).size(), window.chart().size());
+
+        BoxDriver boxes;
+        QVERIFY(!window.saveImage(folder.path()));
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("Erro ao salvar a imagem")));
     }
 };
 
-QTEST_MAIN(ValueChartTest)
+int main(int argc, char** argv)
+{
+    return runShellTest<ValueChartTest>(argc, argv);
+}
 
 #include "tst_value_chart.moc"

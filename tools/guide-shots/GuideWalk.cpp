@@ -260,12 +260,16 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
          [&windows] {
              windows.valueLogTools().stopLog();
              windows.chartTools().chart().close();
-             ReplayWindow* replay = windows.chartTools().openReplay(logPath());
-             if (replay != nullptr)
-                 placeCursor(replay->chart());
+             windows.chartTools().openReplay(logPath());
          },
          2000ms},
-        {"the replay", [&windows] { return !windows.chartTools().replays().isEmpty(); },
+        {"the replay read",
+         [&windows] {
+             const QList<ReplayWindow*> replays = windows.chartTools().replays();
+             return !replays.isEmpty() && replays.front()->loaded();
+         },
+         [&windows] { placeCursor(windows.chartTools().replays().front()->chart()); }},
+        {"the replay", [] { return true; },
          [&windows] {
              pictures::saveWindow(windows.chartTools().replays().front(),
                                   QStringLiteral("registro"));

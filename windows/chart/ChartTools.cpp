@@ -38,12 +38,12 @@ LiveChartWindow& ChartTools::chart()
 
 ReplayWindow* ChartTools::openReplay(const QString& path)
 {
-    std::variant<ValueLogContents, QString> read = readValueLog(path);
-    if (const QString* problem = std::get_if<QString>(&read)) {
+    std::variant<std::unique_ptr<QFile>, QString> opened = openValueLog(path);
+    if (const QString* problem = std::get_if<QString>(&opened)) {
         shell::showMessage(*problem, QStringLiteral("Abrir registro"));
         return nullptr;
     }
-    auto* replay = new ReplayWindow(path, std::get<ValueLogContents>(read));
+    auto* replay = new ReplayWindow(path, std::move(std::get<std::unique_ptr<QFile>>(opened)));
     replays_.removeAll(nullptr);
     replays_.append(replay);
     replay->show();
@@ -64,8 +64,7 @@ void ChartTools::openLogTriggered()
 {
     const QString path = QFileDialog::getOpenFileName(
         &main_, QStringLiteral("Abrir registro"),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        ValueLogFileFilter);
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), ValueLogFileFilter);
     if (!path.isEmpty())
         openReplay(path);
 }

@@ -15,7 +15,7 @@ class ReplayWindow;
 
 // What the main window's menu offers on charts: the live chart (Exibir > Gráfico) and the
 // replay of a saved value log (Arquivo > Abrir registro…). Both only listen: neither talks to
-// the device. Built only where Qt Charts is at hand.
+// the device.
 class ChartTools : public QObject {
 public:
     ChartTools(LiveValueFeed& feed, MainWindow& main);
@@ -23,8 +23,8 @@ public:
 
     // The live chart's window, made when first asked for.
     LiveChartWindow& chart();
-    // Opens the log at path in a replay window of its own; null, after a message naming the
-    // problem, when it cannot.
+    // Opens the log at path in a replay window of its own, which goes on to read its rows; null,
+    // after a message naming the problem, when it is no value log or cannot be opened.
     ReplayWindow* openReplay(const QString& path);
     QList<ReplayWindow*> replays() const;
 

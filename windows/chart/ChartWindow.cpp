@@ -4,21 +4,29 @@
 #include "ValueChart.h"
 
 #include "NumberText.h"
+#include "RegularFile.h"
+
+#include "GuardedConnect.h"
+#include "MessageBox.h"
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
 
-QString valuesText(const ChartHistory::Sample& sample)
+QString valuesText(const LiveNumbers& values)
 {
     QStringList parts;
     for (const LiveValue value : AllLiveValues) {
         const ChartQuantity& quantity = chartQuantity(value);
-        const std::optional<double>& number = sample.values[std::size_t(value)];
+        const std::optional<double>& number = values[std::size_t(value)];
         parts << QStringLiteral("%1 %2 %3")
                      .arg(quantity.name,
                           number ? formatFixed(*number, quantity.decimals) : QStringLiteral("–"),
@@ -29,8 +37,8 @@ QString valuesText(const ChartHistory::Sample& sample)
 
 } // namespace
 
-ChartWindow::ChartWindow(int piecePoints, QWidget* parent)
-    : QWidget(parent, Qt::Window), chart_(new ValueChart(piecePoints)), controls_(new QHBoxLayout),
+ChartWindow::ChartWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), chart_(new ValueChart), controls_(new QHBoxLayout),
       cursorText_(new QLabel)
 {
     // Closing the main window ends the tool, whatever chart stays open.
@@ -49,6 +57,10 @@ ChartWindow::ChartWindow(int piecePoints, QWidget* parent)
     }
     top->addStretch();
     top->addLayout(controls_);
+    auto* save = new QPushButton(QStringLiteral("Salvar &imagem…"));
+    save->setObjectName(QStringLiteral("saveImage"));
+    shell::connectHandler(save, &QPushButton::clicked, this, &ChartWindow::saveImageClicked);
+    top->addWidget(save);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(cursorText_);
@@ -70,8 +82,38 @@ void ChartWindow::showCursorValues()
     const std::optional<qint64> time = chart_->cursorTime();
     if (!time)
         return;
-    const ChartHistory::Sample* sample = history().sampleAt(*time);
+    const std::optional<LiveNumbers> values = valuesAt(*time);
     cursorText_->setText(
         QDateTime::fromMSecsSinceEpoch(*time).toString(QStringLiteral("HH:mm:ss")) +
-        QStringLiteral(" — ") + (sample ? valuesText(*sample) : QStringLiteral("sem valores")));
+        QStringLiteral(" — ") + (values ? valuesText(*values) : QStringLiteral("sem valores")));
+}
+
+bool ChartWindow::saveImage(const QString& path)
+{
+    std::variant<std::unique_ptr<QFile>, QString> opened = openRegularFileForWriting(path);
+    QString problem;
+    if (const QString* refusal = std::get_if<QString>(&opened))
+        problem = *refusal;
+    else if (QFile& file = *std::get<std::unique_ptr<QFile>>(opened);
+             !chart_->toPixmap().save(&file, "PNG") || !file.flush())
+        problem = file.errorString();
+    if (problem.isEmpty())
+        return true;
+    shell::showMessage(QStringLiteral("Erro ao salvar a imagem \"%1\":\n%2")
+                           .arg(QDir::toNativeSeparators(path), problem),
+                       QStringLiteral("Falha"));
+    return false;
+}
+
+void ChartWindow::saveImageClicked()
+{
+    const QString suggested =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath(QDateTime::currentDateTime().toString(
+                QStringLiteral("'zelvo-grafico-'yyyy-MM-dd-HHmmss'.png'")));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Salvar imagem do gráfico"), suggested,
+                                     QStringLiteral("Imagens PNG (*.png)"));
+    if (!path.isEmpty())
+        saveImage(path);
 }

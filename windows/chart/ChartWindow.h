@@ -1,30 +1,33 @@
 #pragma once
 
-#include "ChartHistory.h"
 #include "LiveRead.h"
 
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
 class ValueChart;
 
-// A window of its own around a ValueChart: a switch per value above the plot, and a line that
-// reads out the values under the cursor. The live chart and the replay of a log build on it.
+// A window of its own around a ValueChart: a switch per value above the plot, a button that
+// saves the plot as shown in a PNG picture, and a line that reads out the values under the
+// cursor. The live chart and the replay of a log build on it.
 class ChartWindow : public QWidget {
 public:
-    // piecePoints: see ValueChart.
-    explicit ChartWindow(int piecePoints, QWidget* parent = nullptr);
+    explicit ChartWindow(QWidget* parent = nullptr);
     ~ChartWindow() override;
 
     ValueChart& chart() { return *chart_; }
     QCheckBox& valueSwitch(LiveValue value) { return *switches_[std::size_t(value)]; }
     QString cursorText() const;
+    // Writes the plot as shown to path as a PNG picture; false after a message naming why not.
+    bool saveImage(const QString& path);
 
-    virtual const ChartHistory& history() const = 0;
+    // The values of the newest row at msecs, unless none was known there.
+    virtual std::optional<LiveNumbers> valuesAt(qint64 msecs) const = 0;
 
 protected:
     // The top row, right of the switches, for the window's own controls.
@@ -32,6 +35,8 @@ protected:
     void showCursorValues();
 
 private:
+    void saveImageClicked();
+
     ValueChart* chart_;
     std::array<QCheckBox*, LiveValueCount> switches_{};
     QHBoxLayout* controls_;

@@ -5,16 +5,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-namespace {
-
-// A piece of line per scroll step at 2 Hz.
-constexpr int PiecePoints = 60;
-
-} // namespace
-
 LiveChartWindow::LiveChartWindow(LiveHistory& history, QWidget* parent)
-    : ChartWindow(PiecePoints, parent), history_(history),
-      pause_(new QPushButton(QStringLiteral("&Pausar")))
+    : ChartWindow(parent), history_(history), pause_(new QPushButton(QStringLiteral("&Pausar")))
 {
     setWindowTitle(QStringLiteral("Gráfico dos Valores Instantâneos"));
     controls().addWidget(pause_);
@@ -32,6 +24,12 @@ void LiveChartWindow::setPaused(bool paused)
     paused_ = paused;
     pause_->setText(paused ? QStringLiteral("&Continuar") : QStringLiteral("&Pausar"));
     redraw();
+}
+
+std::optional<LiveNumbers> LiveChartWindow::valuesAt(qint64 msecs) const
+{
+    const ChartHistory::Sample* sample = history_.samples().sampleAt(msecs);
+    return sample ? std::optional(sample->values) : std::nullopt;
 }
 
 void LiveChartWindow::showEvent(QShowEvent* event)

@@ -8,14 +8,15 @@
 class QPushButton;
 
 // The live chart: the live values of the last ten minutes as they come, until paused; it draws
-// only while shown. The time axis moves on in steps, for moving it lays out every point again.
+// only while shown. The time axis moves on in steps: a read between them redraws only the lines.
 class LiveChartWindow : public ChartWindow {
 public:
     static constexpr std::chrono::seconds ScrollStep{30};
 
     explicit LiveChartWindow(LiveHistory& history, QWidget* parent = nullptr);
 
-    const ChartHistory& history() const override { return history_.samples(); }
+    const ChartHistory& history() const { return history_.samples(); }
+    std::optional<LiveNumbers> valuesAt(qint64 msecs) const override;
 
     bool paused() const { return paused_; }
     void setPaused(bool paused);

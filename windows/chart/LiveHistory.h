@@ -10,8 +10,8 @@
 class LiveValueFeed;
 
 // The live reads of the last ten minutes, kept from start-up whether the chart is open or not,
-// so that the chart shows them when it opens. It holds no Qt Charts object, which costs the
-// start-up nothing.
+// so that the chart shows them when it opens. It holds no plot, which costs the start-up
+// nothing.
 class LiveHistory : public QObject {
     Q_OBJECT
 

@@ -1,10 +1,13 @@
 #include "ReplayFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "ValueLogReader.h"
 
-std::variant<ValueLogContents, QString> readValueLog(const QString& path)
+#include <QDir>
+#include <QFileInfo>
+#include <QPromise>
+#include <QtConcurrent>
+
+std::variant<std::unique_ptr<QFile>, QString> openValueLog(const QString& path)
 {
     const QString name = QDir::toNativeSeparators(path);
     const QFileInfo info(path);
@@ -16,11 +19,37 @@ std::variant<ValueLogContents, QString> readValueLog(const QString& path)
     if (info.size() > LargestLog)
         return QStringLiteral("\"%1\" tem mais de 100 MiB: não é um registro de valores.")
             .arg(name);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("Erro ao abrir \"%1\": %2").arg(name, file.errorString());
-    std::optional<ValueLogContents> contents = parseValueLog(file.read(LargestLog + 1));
-    if (!contents)
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return QStringLiteral("Erro ao abrir \"%1\": %2").arg(name, file->errorString());
+    if (!readValueLogHeader(*file))
         return QStringLiteral("\"%1\" não é um registro de valores do Zelvo.").arg(name);
-    return std::move(*contents);
+    return file;
+}
+
+QFuture<std::shared_ptr<const LoadedLog>> loadValueLog(std::unique_ptr<QFile> file)
+{
+    // Shared, since the task is copied; only the worker touches the file from now on.
+    std::shared_ptr<QFile> log = std::move(file);
+    return QtConcurrent::run([log](QPromise<std::shared_ptr<const LoadedLog>>& promise) {
+        // Never more than a log's largest size, so the progress fits an int.
+        promise.setProgressRange(0, int(std::min(log->size(), LargestLog)));
+        auto loaded = std::make_shared<LoadedLog>();
+        ValueLogReader reader(*log);
+        const auto keep = [&loaded](const LoggedSample& sample) {
+            loaded->rows.add(sample.time.toMSecsSinceEpoch(), sample.values);
+        };
+        while (reader.readPiece(keep)) {
+            if (promise.isCanceled())
+                return;
+            promise.setProgressValue(int(std::min(log->pos(), LargestLog)));
+        }
+        if (log->error() != QFileDevice::NoError)
+            loaded->problem =
+                QStringLiteral("Erro ao ler \"%1\": %2")
+                    .arg(QDir::toNativeSeparators(log->fileName()), log->errorString());
+        loaded->skippedRows = reader.skippedRows();
+        loaded->rows.finish();
+        promise.addResult(std::shared_ptr<const LoadedLog>(std::move(loaded)));
+    });
 }

@@ -2,20 +2,28 @@
 
 #include "ChartQuantities.h"
 
-#include <QDateTime>
-#include <QDateTimeAxis>
-#include <QGraphicsLineItem>
-#include <QLineSeries>
 #include <QMouseEvent>
-#include <QValueAxis>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 constexpr qint64 ShortestSpan = 10'000; // zooming in stops at ten seconds across
+constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
+
+// The plot counts time in seconds since the epoch, as its date-time ticker does.
+double keyOf(qint64 msecs)
+{
+    return double(msecs) / 1000;
+}
+
+qint64 msecsOf(double key)
+{
+    return std::llround(key * 1000);
+}
 
 QColor colourOf(LiveValue value)
 {
@@ -24,149 +32,249 @@ QColor colourOf(LiveValue value)
 
 } // namespace
 
-ValueChart::ValueChart(int piecePoints, QWidget* parent)
-    : QChartView(new QChart, parent), timeAxis_(new QDateTimeAxis),
-      cursorLine_(new QGraphicsLineItem), piecePoints_(piecePoints)
+ValueChart::ValueChart(QWidget* parent) : QCustomPlot(parent), linesLayer_(layer("main"))
 {
-    QChart* plot = chart();
-    plot->legend()->hide(); // the switches above the chart name the colours
-    plot->setMargins(QMargins(4, 4, 4, 4));
-    plot->setBackgroundRoundness(0);
-    timeAxis_->setFormat(QStringLiteral("HH:mm:ss"));
-    timeAxis_->setTickCount(7);
-    plot->addAxis(timeAxis_, Qt::AlignBottom);
+    // It paints every pixel itself: what lies under it is never painted for a new read.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Lines drawn a segment at a time, as a new read draws its own.
+    setPlottingHints(QCP::phCacheLabels);
+    setNotAntialiasedElements(QCP::aePlottables); // one pixel, the fastest line to draw
+    plotLayout()->clear();                        // the default axis rect, its legend with it
+    plotLayout()->setRowSpacing(0);
+    auto* margins = new QCPMarginGroup(this);
+    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
+    ticker->setDateTimeFormat(QStringLiteral("HH:mm:ss"));
+    ticker->setTickCount(7);
     for (const LiveValue value : AllLiveValues) {
-        auto* axis = new QValueAxis;
-        const ChartQuantity& quantity = chartQuantity(value);
-        axis->setTitleText(chartCaption(value));
-        axis->setTitleBrush(colourOf(value));
-        axis->setLabelsColor(colourOf(value));
-        axis->setLinePenColor(colourOf(value));
-        axis->setGridLineVisible(value == LiveValue::Correction);
-        axis->setLabelFormat(QStringLiteral("%.") + QString::number(quantity.decimals) + u'f');
-        axis->setRange(quantity.low, quantity.high);
-        plot->addAxis(axis, std::size_t(value) % 2 == 0 ? Qt::AlignLeft : Qt::AlignRight);
-        valueAxes_[std::size_t(value)] = axis;
+        Lane lane = makeLane(value, margins);
+        lane.rect->axis(QCPAxis::atBottom)->setTicker(ticker);
+        lanes_[std::size_t(value)] = lane;
         shown_[std::size_t(value)] = true;
-        // An axis laid out without a series is left out of the plot: one stays, empty.
-        auto* anchor = new QLineSeries;
-        plot->addSeries(anchor);
-        anchor->attachAxis(timeAxis_);
-        anchor->attachAxis(axis);
     }
-    cursorLine_->setPen(QPen(Qt::black, 1, Qt::DashLine));
-    cursorLine_->setZValue(10);
-    cursorLine_->hide();
-    scene()->addItem(cursorLine_);
-    connect(plot, &QChart::plotAreaChanged, this, &ValueChart::moveCursorLine);
+    // Two paint buffers: what stays (backgrounds, axes, names) below the lines and the cursor.
+    for (const char* above : {"axes", "legend", "overlay"})
+        removeLayer(layer(QString::fromLatin1(above)));
+    linesLayer_->setMode(QCPLayer::lmBuffered);
+    connect(this, &QCustomPlot::afterReplot, this, [this] { redrawAllPending_ = false; });
+    layOutLanes();
     setMouseTracking(true);
+}
+
+ValueChart::Lane ValueChart::makeLane(LiveValue value, QCPMarginGroup* margins)
+{
+    const ChartQuantity& quantity = chartQuantity(value);
+    auto* rect = new QCPAxisRect(this);
+    plotLayout()->addElement(int(value), 0, rect); // before its items, which look for it there
+    rect->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
+    rect->setMinimumMargins(QMargins(0, 2, 0, 2));
+    QCPAxis* time = rect->axis(QCPAxis::atBottom);
+    QCPAxis* axis = rect->axis(QCPAxis::atLeft);
+    for (QCPAxis* each : {time, axis}) {
+        each->setLayer(QStringLiteral("grid"));
+        each->setBasePen(QPen(colourOf(value)));
+    }
+    axis->setTickLabelColor(colourOf(value));
+    axis->setNumberFormat(QStringLiteral("f"));
+    axis->setNumberPrecision(quantity.decimals);
+    axis->ticker()->setTickCount(3);
+    axis->setRange(quantity.low, quantity.high);
+
+    auto* graph = new QCPGraph(time, axis);
+    graph->setPen(QPen(colourOf(value), 1));
+    graph->setSelectable(QCP::stNone);
+    graph->setAdaptiveSampling(false); // the replay hands over at most a few points a pixel
+
+    auto* name = new QCPItemText(this);
+    name->setLayer(QStringLiteral("grid"));
+    name->setClipAxisRect(rect);
+    name->position->setType(QCPItemPosition::ptAxisRectRatio);
+    name->position->setAxisRect(rect);
+    name->position->setCoords(0.005, 0.02);
+    name->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+    name->setText(chartCaption(value));
+    name->setColor(colourOf(value));
+
+    auto* cursor = new QCPItemStraightLine(this);
+    cursor->setClipAxisRect(rect);
+    for (QCPItemPosition* end : {cursor->point1, cursor->point2})
+        end->setAxes(time, axis);
+    cursor->setPen(QPen(Qt::black, 1, Qt::DashLine));
+    cursor->setVisible(false);
+    return {rect, graph, name, cursor};
+}
+
+void ValueChart::layOutLanes()
+{
+    for (const Lane& lane : lanes_) {
+        if (lane.rect->layout() == plotLayout())
+            plotLayout()->take(lane.rect);
+    }
+    plotLayout()->simplify();
+    int row = 0;
+    const Lane* lowest = nullptr;
+    for (const LiveValue value : AllLiveValues) {
+        const Lane& lane = lanes_[std::size_t(value)];
+        const bool shown = valueShown(value);
+        lane.rect->setVisible(shown);
+        lane.name->setVisible(shown);
+        lane.rect->axis(QCPAxis::atBottom)->setTickLabels(false);
+        if (shown) {
+            plotLayout()->addElement(row++, 0, lane.rect);
+            lowest = &lane;
+        }
+    }
+    if (lowest != nullptr)
+        lowest->rect->axis(QCPAxis::atBottom)->setTickLabels(true); // one time scale, at the foot
+    moveCursorLines();
+    redrawAll();
 }
 
 void ValueChart::draw(const ChartHistory& history)
 {
     for (const LiveValue value : AllLiveValues) {
-        removePieces(value, pieces_[std::size_t(value)].size());
+        lanes_[std::size_t(value)].graph->data()->clear();
         double low = chartQuantity(value).low;
         double high = chartQuantity(value).high;
         for (const QList<QPointF>& line : history.lines(value)) {
-            for (qsizetype first = 0; first < line.size(); first += piecePoints_) {
-                // A piece after the first starts at the last point of the one before.
-                const qsizetype from = first == 0 ? 0 : first - 1;
-                addPiece(value, line.mid(from, first - from + piecePoints_), first > 0);
-            }
             for (const QPointF& point : line) {
+                addPoint(value, qint64(point.x()), point.y(), &point == &line.first());
                 low = std::min(low, point.y());
                 high = std::max(high, point.y());
             }
         }
-        fitValueAxis(value, low, high);
+        fitValueRange(value, low, high);
     }
+    redrawAll();
 }
 
 void ValueChart::append(const ChartHistory::Sample& sample)
 {
+    std::array<std::optional<QCPGraphData>, LiveValueCount> from;
     for (const LiveValue value : AllLiveValues) {
         const auto index = std::size_t(value);
         if (!sample.values[index])
             continue;
-        const QPointF point(qreal(sample.msecs), *sample.values[index]);
-        const QList<Piece>& pieces = pieces_[index];
-        if (sample.startsLine[index] || pieces.isEmpty())
-            addPiece(value, {}, false);
-        else if (pieces.last().series->count() >= piecePoints_)
-            addPiece(value, {pieces.last().series->at(pieces.last().series->count() - 1)}, true);
-        pieces_[index].last().series->append(point);
-        fitValueAxis(value, point.y(), point.y());
+        if (!sample.startsLine[index])
+            from[index] = lineEnd(value);
+        addPoint(value, sample.msecs, *sample.values[index], sample.startsLine[index]);
+        fitValueRange(value, *sample.values[index], *sample.values[index]);
     }
+    if (!drawSegments(from))
+        redrawLines();
+}
+
+std::optional<QCPGraphData> ValueChart::lineEnd(LiveValue value) const
+{
+    const QCPGraphDataContainer& data = *lanes_[std::size_t(value)].graph->data();
+    if (data.isEmpty() || std::isnan((data.constEnd() - 1)->value))
+        return std::nullopt;
+    return *(data.constEnd() - 1);
+}
+
+bool ValueChart::drawSegments(const std::array<std::optional<QCPGraphData>, LiveValueCount>& from)
+{
+    // The layers' buffers as the last replot left them: the lines' layer is the second.
+    if (redrawAllPending_ || hasInvalidatedPaintBuffers() || mPaintBuffers.size() != 2 ||
+        linesLayer_->mode() != QCPLayer::lmBuffered)
+        return false;
+    std::unique_ptr<QCPPainter> painter(mPaintBuffers[1]->startPainting());
+    painter->setAntialiasing(false); // as the lines are drawn
+    std::optional<int> left;
+    std::optional<int> right;
+    for (std::size_t i = 0; i < LiveValueCount; ++i) {
+        const Lane& lane = lanes_[i];
+        if (!from[i] || !shown_[i])
+            continue;
+        const QCPGraphData& to = *(lane.graph->data()->constEnd() - 1);
+        const QPointF a = lane.graph->coordsToPixels(from[i]->key, from[i]->value);
+        const QPointF b = lane.graph->coordsToPixels(to.key, to.value);
+        // Clipped and drawn as the plot draws a segment of the line.
+        painter->setClipRect(lane.rect->rect());
+        painter->setPen(lane.graph->pen());
+        painter->drawLine(QLineF(a, b));
+        left = std::min(left.value_or(int(a.x())), int(std::floor(std::min(a.x(), b.x()))));
+        right = std::max(right.value_or(int(b.x())), int(std::ceil(std::max(a.x(), b.x()))));
+    }
+    mPaintBuffers[1]->donePainting();
+    painter.reset();
+    if (left)
+        update(QRect(*left - 2, 0, *right - *left + 5, height()));
+    return true;
+}
+
+void ValueChart::addPoint(LiveValue value, qint64 msecs, double y, bool startsLine)
+{
+    QCPGraphDataContainer& data = *lanes_[std::size_t(value)].graph->data();
+    // A point without a value between two others breaks the line there.
+    if (startsLine && !data.isEmpty())
+        data.add(QCPGraphData(keyOf(msecs), NoValue));
+    data.add(QCPGraphData(keyOf(msecs), y));
 }
 
 void ValueChart::dropBefore(qint64 msecs)
 {
-    for (const LiveValue value : AllLiveValues) {
-        QList<Piece>& pieces = pieces_[std::size_t(value)];
-        qsizetype gone = 0;
-        while (gone < pieces.size() && pieces[gone].series->count() > 0 &&
-               pieces[gone].series->at(pieces[gone].series->count() - 1).x() < qreal(msecs))
-            ++gone;
-        removePieces(value, gone);
-        if (!pieces.isEmpty())
-            pieces.first().continues = false;
+    for (const Lane& lane : lanes_) {
+        QCPGraphDataContainer& data = *lane.graph->data();
+        const auto entering = data.findBegin(keyOf(msecs));
+        if (entering != data.constEnd())
+            data.removeBefore(entering->key);
     }
 }
 
-void ValueChart::addPiece(LiveValue value, const QList<QPointF>& points, bool continues)
+void ValueChart::setLine(LiveValue value, const QList<QPointF>& points)
 {
-    auto* series = new QLineSeries;
-    series->setPen(QPen(colourOf(value), 0)); // one pixel, the fastest line to draw
-    series->setVisible(valueShown(value));
-    series->replace(points); // before the chart lays it out
-    chart()->addSeries(series);
-    series->attachAxis(timeAxis_);
-    series->attachAxis(valueAxes_[std::size_t(value)]);
-    pieces_[std::size_t(value)].append({series, continues});
+    QVector<QCPGraphData> data;
+    data.reserve(points.size());
+    for (const QPointF& point : points)
+        data.append(QCPGraphData(keyOf(qint64(point.x())), point.y()));
+    lanes_[std::size_t(value)].graph->data()->set(data, true);
+    redrawLines();
 }
 
-void ValueChart::removePieces(LiveValue value, qsizetype count)
+void ValueChart::fitValueRange(LiveValue value, double low, double high)
 {
-    QList<Piece>& pieces = pieces_[std::size_t(value)];
-    for (qsizetype i = 0; i < count; ++i) {
-        chart()->removeSeries(pieces[i].series);
-        delete pieces[i].series;
+    QCPAxis* axis = lanes_[std::size_t(value)].rect->axis(QCPAxis::atLeft);
+    const QCPRange range = axis->range();
+    if (low < range.lower || high > range.upper) {
+        axis->setRange(std::min(low, range.lower), std::max(high, range.upper));
+        redrawAll();
     }
-    pieces.remove(0, count);
 }
 
-void ValueChart::fitValueAxis(LiveValue value, double low, double high)
+QCPRange ValueChart::valueRange(LiveValue value) const
 {
-    QValueAxis* axis = valueAxes_[std::size_t(value)];
-    if (low < axis->min() || high > axis->max()) {
-        axis->setRange(std::min(low, axis->min()), std::max(high, axis->max()));
-        axis->applyNiceNumbers();
-    }
+    return lanes_[std::size_t(value)].rect->axis(QCPAxis::atLeft)->range();
 }
 
 void ValueChart::showTimes(qint64 from, qint64 to)
 {
-    timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(from), QDateTime::fromMSecsSinceEpoch(to));
-    moveCursorLine();
+    from_ = from;
+    to_ = to;
+    for (const Lane& lane : lanes_)
+        lane.rect->axis(QCPAxis::atBottom)->setRange(keyOf(from), keyOf(to));
+    moveCursorLines();
+    redrawAll();
+    Q_EMIT timesShown(from, to);
 }
 
-qint64 ValueChart::timeFrom() const
+const QCPAxisRect& ValueChart::shownLane() const
 {
-    return timeAxis_->min().toMSecsSinceEpoch();
+    for (std::size_t i = 0; i < LiveValueCount; ++i) {
+        if (shown_[i])
+            return *lanes_[i].rect;
+    }
+    return *lanes_[0].rect;
 }
 
-qint64 ValueChart::timeTo() const
+int ValueChart::laneWidth() const
 {
-    return timeAxis_->max().toMSecsSinceEpoch();
+    return shownLane().width();
 }
 
 void ValueChart::setValueShown(LiveValue value, bool shown)
 {
     shown_[std::size_t(value)] = shown;
-    valueAxes_[std::size_t(value)]->setVisible(shown);
-    for (const Piece& piece : pieces_[std::size_t(value)])
-        piece.series->setVisible(shown);
+    layOutLanes();
 }
 
 void ValueChart::allowNavigation(qint64 first, qint64 last)
@@ -177,73 +285,90 @@ void ValueChart::allowNavigation(qint64 first, qint64 last)
 void ValueChart::placeCursor(qint64 msecs)
 {
     cursor_ = msecs;
-    moveCursorLine();
+    moveCursorLines();
+    redrawLines();
     Q_EMIT cursorMoved(msecs);
 }
 
 QList<QList<QPointF>> ValueChart::drawnLines(LiveValue value) const
 {
     QList<QList<QPointF>> lines;
-    for (const Piece& piece : pieces_[std::size_t(value)]) {
-        const QList<QPointF> points = piece.series->points();
-        if (piece.continues && !lines.isEmpty())
-            lines.last().append(points.mid(1));
-        else
-            lines.append(points);
+    bool broken = true;
+    for (const QCPGraphData& point : *lanes_[std::size_t(value)].graph->data()) {
+        if (std::isnan(point.value)) {
+            broken = true;
+            continue;
+        }
+        if (broken)
+            lines.emplace_back();
+        broken = false;
+        lines.last().append(QPointF(qreal(msecsOf(point.key)), point.value));
     }
     return lines;
 }
 
 std::optional<qint64> ValueChart::timeAt(qreal x) const
 {
-    const QRectF plot = chart()->plotArea();
-    if (x < plot.left() || x > plot.right() || plot.width() <= 0)
+    const QRect lanes = shownLane().rect(); // the lanes share their left and right
+    if (x < lanes.left() || x > lanes.right() || lanes.width() <= 0)
         return std::nullopt;
-    const double share = (x - plot.left()) / plot.width();
-    return timeFrom() + qint64(std::llround(share * double(timeTo() - timeFrom())));
+    const double share = (x - lanes.left()) / lanes.width();
+    return from_ + qint64(std::llround(share * double(to_ - from_)));
 }
 
-void ValueChart::moveCursorLine()
+void ValueChart::moveCursorLines()
 {
-    const QRectF plot = chart()->plotArea();
-    const qint64 span = timeTo() - timeFrom();
-    if (!cursor_ || *cursor_ < timeFrom() || *cursor_ > timeTo() || span <= 0) {
-        cursorLine_->hide();
-        return;
+    const bool inView = cursor_ && *cursor_ >= from_ && *cursor_ <= to_ && to_ > from_;
+    for (std::size_t i = 0; i < LiveValueCount; ++i) {
+        QCPItemStraightLine* line = lanes_[i].cursor;
+        line->setVisible(inView && shown_[i]);
+        if (inView) {
+            line->point1->setCoords(keyOf(*cursor_), 0);
+            line->point2->setCoords(keyOf(*cursor_), 1);
+        }
     }
-    const qreal x = plot.left() + plot.width() * qreal(*cursor_ - timeFrom()) / qreal(span);
-    cursorLine_->setLine(x, plot.top(), x, plot.bottom());
-    cursorLine_->show();
+}
+
+void ValueChart::redrawAll()
+{
+    redrawAllPending_ = true;
+    replot(rpQueuedReplot);
+}
+
+void ValueChart::redrawLines()
+{
+    if (!redrawAllPending_)
+        linesLayer_->replot();
 }
 
 void ValueChart::mousePressEvent(QMouseEvent* event)
 {
     if (bounds_ && event->button() == Qt::LeftButton)
         dragX_ = event->position().x();
-    QChartView::mousePressEvent(event);
+    QCustomPlot::mousePressEvent(event);
 }
 
 void ValueChart::mouseMoveEvent(QMouseEvent* event)
 {
     const qreal x = event->position().x();
     if (dragX_) {
-        const qint64 span = timeTo() - timeFrom();
+        const qint64 span = to_ - from_;
         const auto shift =
-            qint64(std::llround((*dragX_ - x) * double(span) / chart()->plotArea().width()));
-        const qint64 from = std::clamp(timeFrom() + shift, bounds_->first,
+            qint64(std::llround((*dragX_ - x) * double(span) / std::max(1, laneWidth())));
+        const qint64 from = std::clamp(from_ + shift, bounds_->first,
                                        std::max(bounds_->first, bounds_->second - span));
         showTimes(from, from + span);
         dragX_ = x;
     }
     if (const std::optional<qint64> time = timeAt(x))
         placeCursor(*time);
-    QChartView::mouseMoveEvent(event);
+    QCustomPlot::mouseMoveEvent(event);
 }
 
 void ValueChart::mouseReleaseEvent(QMouseEvent* event)
 {
     dragX_.reset();
-    QChartView::mouseReleaseEvent(event);
+    QCustomPlot::mouseReleaseEvent(event);
 }
 
 void ValueChart::wheelEvent(QWheelEvent* event)
@@ -253,9 +378,8 @@ void ValueChart::wheelEvent(QWheelEvent* event)
         return;
     const double factor = event->angleDelta().y() > 0 ? 0.8 : 1.25;
     const qint64 whole = std::max<qint64>(bounds_->second - bounds_->first, ShortestSpan);
-    const qint64 span =
-        std::clamp(qint64(double(timeTo() - timeFrom()) * factor), ShortestSpan, whole);
-    const double before = double(*centre - timeFrom()) / double(timeTo() - timeFrom());
+    const qint64 span = std::clamp(qint64(double(to_ - from_) * factor), ShortestSpan, whole);
+    const double before = double(*centre - from_) / double(to_ - from_);
     const qint64 from = std::clamp(*centre - qint64(before * double(span)), bounds_->first,
                                    std::max(bounds_->first, bounds_->second - span));
     showTimes(from, from + span);

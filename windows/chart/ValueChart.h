@@ -3,45 +3,49 @@
 #include "ChartHistory.h"
 #include "LiveRead.h"
 
-#include <QChartView>
+#include "PlotLibrary.h"
+
 #include <QList>
+#include <QPointF>
 
 #include <array>
-#include <limits>
 #include <optional>
 
-class QDateTimeAxis;
-class QGraphicsLineItem;
-class QLineSeries;
-class QValueAxis;
-
-// The six live values over time in one plot, each in its own colour against an axis of its
-// unit (left and right in turn), a line broken wherever its value was unknown, and a cursor:
-// a vertical line that follows the pointer and tells where it stands.
+// The six live values over one time axis, each in a lane of its own with its name, unit and
+// range, stacked top to bottom; a line broken wherever its value was unknown; and a cursor
+// across the lanes: a vertical line that follows the pointer and tells where it stands.
 //
-// Qt Charts lays out every point of a series again whenever the series or an axis changes. So
-// a line is drawn in pieces of at most piecePoints points, each piece a series of its own: a
-// new sample changes only the newest piece.
-class ValueChart : public QChartView {
+// The lines and the cursor are drawn on a layer of their own, and the axes, their labels and the
+// lanes' names again only when a range changes. A new read draws its own segments onto the
+// lines' layer and repaints the strip they cover: its cost does not grow with the points drawn.
+class ValueChart : public QCustomPlot {
     Q_OBJECT
 
 public:
-    explicit ValueChart(int piecePoints = std::numeric_limits<int>::max(),
-                        QWidget* parent = nullptr);
+    explicit ValueChart(QWidget* parent = nullptr);
 
-    // Draws the history's lines anew; value axes grow to take in what is drawn.
+    // Draws the history's lines anew; value ranges grow to take in what is drawn.
     void draw(const ChartHistory& history);
     // Adds the newest sample of a drawn history.
     void append(const ChartHistory::Sample& sample);
-    // Removes the pieces that end before msecs.
+    // Forgets the points before msecs but the last one, from which a line enters the view.
     void dropBefore(qint64 msecs);
+    // Draws value's line through points given in msecs; a NaN value breaks it. The replay hands
+    // over the points of the times shown.
+    void setLine(LiveValue value, const QList<QPointF>& points);
+    // Widens value's range, if need be, to take in low to high.
+    void fitValueRange(LiveValue value, double low, double high);
+
     // The time axis, in msecs since the epoch.
     void showTimes(qint64 from, qint64 to);
-    qint64 timeFrom() const;
-    qint64 timeTo() const;
+    qint64 timeFrom() const { return from_; }
+    qint64 timeTo() const { return to_; }
+    // The width of the lanes in pixels: how many points a line needs at most to look whole.
+    int laneWidth() const;
 
     void setValueShown(LiveValue value, bool shown);
     bool valueShown(LiveValue value) const { return shown_[std::size_t(value)]; }
+    QCPRange valueRange(LiveValue value) const;
 
     // From now on the wheel zooms the time axis around the pointer and dragging pans it,
     // never beyond first and last.
@@ -55,6 +59,7 @@ public:
 
 Q_SIGNALS:
     void cursorMoved(qint64 msecs);
+    void timesShown(qint64 from, qint64 to);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -63,24 +68,35 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    // A piece that continues the line of the one before repeats its last point first.
-    struct Piece {
-        QLineSeries* series;
-        bool continues;
+    struct Lane {
+        QCPAxisRect* rect;
+        QCPGraph* graph;
+        QCPItemText* name;
+        QCPItemStraightLine* cursor;
     };
 
-    void addPiece(LiveValue value, const QList<QPointF>& points, bool continues);
-    void removePieces(LiveValue value, qsizetype count);
-    void fitValueAxis(LiveValue value, double low, double high);
+    Lane makeLane(LiveValue value, QCPMarginGroup* margins);
+    const QCPAxisRect& shownLane() const; // the first one shown, or any
+    void layOutLanes();
+    // The newest point of value's line, if its line goes on from it; in plot coordinates.
+    std::optional<QCPGraphData> lineEnd(LiveValue value) const;
+    void addPoint(LiveValue value, qint64 msecs, double y, bool startsLine);
+    // Draws the segments from each value's former line end to its new point onto the lines'
+    // layer and repaints the strip they cover; false when the layer is to be drawn anew.
+    bool drawSegments(const std::array<std::optional<QCPGraphData>, LiveValueCount>& from);
     std::optional<qint64> timeAt(qreal x) const;
-    void moveCursorLine();
+    void moveCursorLines();
+    // A change to the axes redraws everything once the event loop runs; a new point or a moved
+    // cursor only the lines' layer, at once.
+    void redrawAll();
+    void redrawLines();
 
-    QDateTimeAxis* timeAxis_;
-    std::array<QValueAxis*, LiveValueCount> valueAxes_{};
-    const int piecePoints_;
-    std::array<QList<Piece>, LiveValueCount> pieces_;
+    std::array<Lane, LiveValueCount> lanes_{};
     std::array<bool, LiveValueCount> shown_{};
-    QGraphicsLineItem* cursorLine_;
+    QCPLayer* linesLayer_;
+    bool redrawAllPending_ = false;
+    qint64 from_ = 0;
+    qint64 to_ = 0;
     std::optional<qint64> cursor_;
     std::optional<std::pair<qint64, qint64>> bounds_;
     std::optional<qreal> dragX_;

@@ -10,14 +10,11 @@ namespace {
 
 void showAbout()
 {
-    QString text = QStringLiteral("Dorvane - Zelvo Programável v %1\n\n"
-                                  "Licença: GNU General Public License, versão 3 ou "
-                                  "posterior (GPL-3.0-or-later).\n"
-                                  "Este programa vem sem nenhuma garantia.")
-                       .arg(QStringLiteral(ZELVO_VERSION));
-    if (!ZELVO_WITH_CHARTS)
-        text += QStringLiteral("\n\nEsta versão não traz o gráfico nem a reprodução de "
-                               "registros; o registro de valores funciona.");
+    const QString text = QStringLiteral("Dorvane - Zelvo Programável v %1\n\n"
+                                        "Licença: GNU General Public License, versão 3 ou "
+                                        "posterior (GPL-3.0-or-later).\n"
+                                        "Este programa vem sem nenhuma garantia.")
+                             .arg(QStringLiteral(ZELVO_VERSION));
     shell::showMessage(text, QStringLiteral("Sobre"));
 }
 
@@ -40,17 +37,14 @@ MainMenu buildMainMenu(QMainWindow& window)
     menu.logValues = menu.file->addAction(QStringLiteral("&Registrar valores…"));
     menu.logValues->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     menu.logValues->setCheckable(true);
-    if (ZELVO_WITH_CHARTS)
-        menu.openLog = menu.file->addAction(QStringLiteral("&Abrir registro…"));
+    menu.openLog = menu.file->addAction(QStringLiteral("&Abrir registro…"));
     menu.file->addSeparator();
     menu.quit = menu.file->addAction(QStringLiteral("&Sair"));
     shell::connectHandler(menu.quit, &QAction::triggered, &window, [&window] { window.close(); });
 
-    if (ZELVO_WITH_CHARTS) {
-        menu.view = bar->addMenu(QStringLiteral("E&xibir"));
-        menu.chart = menu.view->addAction(QStringLiteral("&Gráfico"));
-        menu.chart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    }
+    menu.view = bar->addMenu(QStringLiteral("E&xibir"));
+    menu.chart = menu.view->addAction(QStringLiteral("&Gráfico"));
+    menu.chart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
 
     menu.help = bar->addMenu(QStringLiteral("A&juda"));
     menu.guide = menu.help->addAction(QStringLiteral("&Guia do usuário"));

@@ -13,16 +13,15 @@ struct MainMenu {
     QAction* saveSettings; // Sa&lvar ajustes como…, Ctrl+S
     QAction* backups;      // &Backups…
     QAction* logValues;    // Registrar valores…, Ctrl+R; checked while a log records
-    QAction* openLog;      // Abrir registro…; null without the charts
+    QAction* openLog;      // Abrir registro…
     QAction* quit;         // Sair, last
-    QMenu* view;           // E&xibir; null without the charts
-    QAction* chart;        // Gráfico, Ctrl+G; null without the charts
+    QMenu* view;           // E&xibir
+    QAction* chart;        // Gráfico, Ctrl+G
     QMenu* help;           // A&juda
     QAction* guide;        // &Guia do usuário, F1
     QAction* about;        // Sobre
 };
 
 // Builds the menu bar of window. Sair closes the window and Sobre shows the About box; the
-// other actions are for whoever provides them to connect. A build without Qt Charts
-// (ZELVO_WITH_CHARTS 0) has no chart and no replay, and its About box says so.
+// other actions are for whoever provides them to connect.
 MainMenu buildMainMenu(QMainWindow& window);
