@@ -5,7 +5,7 @@
 ; chosen), an entry in the system's list of programs, .zelvo files opening in the tool and, for
 ; .csv, an "Abrir com" entry that never takes the default from the user's spreadsheet. /S
 ; installs and uninstalls silently. The uninstaller removes what the installer put there and
-; leaves the user's data (backups, settings) alone.
+; leaves the user's data (backups, settings) alone; its entry in the list of programs goes last.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -118,7 +118,6 @@ Section "Uninstall"
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     Delete "$DESKTOP\${PRODUCT}.lnk"
 
-    DeleteRegKey HKLM "${UNINSTALL_KEY}"
     ; .zelvo goes only while it still opens in the tool.
     ReadRegStr $0 HKLM "Software\Classes\.zelvo" ""
     ${If} $0 == "${SETTINGS_CLASS}"
@@ -129,4 +128,6 @@ Section "Uninstall"
     DeleteRegKey /ifempty HKLM "Software\Classes\.csv\OpenWithProgids"
     DeleteRegKey HKLM "Software\Classes\${LOG_CLASS}"
     System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+    ; Last: whoever waits for the uninstaller to finish waits for its entry to go.
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd
