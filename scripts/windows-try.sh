@@ -28,9 +28,10 @@ unset WINEPATH
 # Wine reads the arguments in the locale's encoding: "Zelvo Programável" must arrive whole.
 export LANG=C.UTF-8
 lab_start
-# Windows' fonts, which Wine lacks. Wine's own Tahoma, the message boxes' font, and Liberation
-# Sans standing in for it both lose thin stems at that size (a capital I, "!"); DejaVu Sans
-# draws every glyph. Liberation Sans has Arial's metrics, in which the windows are laid out.
+# Windows' fonts, which Wine lacks. Liberation Sans has Arial's metrics, in which the windows
+# are laid out. For Tahoma, the message boxes' font, it will not do: at 11 pixels Wine paints
+# its "I" and "!" outside the black box it reports for them, and Qt draws each glyph into that
+# box, so they vanish. DejaVu Sans is painted inside its boxes.
 reg_add() { "$WINE" reg add "$@" /f >>"$LAB/wine.log" 2>&1; }
 reg_add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /d 'DejaVu Sans'
 reg_add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans'
