@@ -211,10 +211,16 @@ cat >"$drive/ajustes.zelvo" <<'EOF'
 }
 EOF
 "$WINE" start 'C:\ajustes.zelvo' >"$LAB/zelvo-file.out" 2>"$LAB/zelvo-file.err"
-await_window "^$main\$"
-shot arquivo-associado
-keys alt+F4
-sleep 2
+# A tool that takes no file on its command line opens no window: the uninstall is tried all the
+# same, and the run fails at the end.
+association=ok
+if await_window "^$main\$"; then
+    shot arquivo-associado
+    keys alt+F4
+    sleep 2
+else
+    association="FAILED: a .zelvo opened through its association showed no main window"
+fi
 
 # What the tool keeps of the user's (backups of every Ler): the uninstaller leaves it.
 user_data=$(cd "$drive/users" && find . -type d -ipath "*zelvo*" | sort)
@@ -238,3 +244,4 @@ done
     fail "the user's data went with the uninstaller"
 echo "uninstalled: only the user's data is left"
 echo "pictures in $out"
+[ "$association" = ok ] || fail "${association#FAILED: }"
