@@ -91,10 +91,9 @@ cmake -S . -B "$out/zelvo" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${host[
     -DZELVO_BUILD_TESTS=OFF -DZELVO_BUILD_BENCH=OFF -DZELVO_WITH_CHARTS=$charts
 cmake --build "$out/zelvo" -j"$(nproc)" --target zelvo
 # Explorer shows the icon and, under Properties, the version information.
-wrestool -l "$out/zelvo/app/zelvo.exe" | grep -q -- '--type=14' ||
-    { echo "zelvo.exe has no icon" >&2; exit 1; }
-wrestool -l "$out/zelvo/app/zelvo.exe" | grep -q -- '--type=16' ||
-    { echo "zelvo.exe has no version information" >&2; exit 1; }
+resources=$(wrestool -l "$out/zelvo/app/zelvo.exe")
+grep -q -- '--type=14' <<<"$resources" || { echo "zelvo.exe has no icon" >&2; exit 1; }
+grep -q -- '--type=16' <<<"$resources" || { echo "zelvo.exe has no version information" >&2; exit 1; }
 
 name=zelvo-$version-windows-x64
 bundle=$out/$name
