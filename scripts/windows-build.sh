@@ -90,10 +90,6 @@ cmake -S . -B "$out/zelvo" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${host[
     -DCMAKE_FIND_ROOT_PATH="$qt" -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS= \
     -DZELVO_BUILD_TESTS=OFF -DZELVO_BUILD_BENCH=OFF -DZELVO_WITH_CHARTS=$charts
 cmake --build "$out/zelvo" -j"$(nproc)" --target zelvo
-# Explorer shows the icon and, under Properties, the version information.
-resources=$(wrestool -l "$out/zelvo/app/zelvo.exe")
-grep -q -- '--type=14' <<<"$resources" || { echo "zelvo.exe has no icon" >&2; exit 1; }
-grep -q -- '--type=16' <<<"$resources" || { echo "zelvo.exe has no version information" >&2; exit 1; }
 
 name=zelvo-$version-windows-x64
 bundle=$out/$name
@@ -101,6 +97,10 @@ rm -rf "$bundle" "$bundle.zip"
 mkdir -p "$bundle"/{plugins/platforms,plugins/styles,translations,licences}
 cmake --install "$out/zelvo" --prefix "$out/staging" >/dev/null
 cp "$out/staging/bin/zelvo.exe" "$bundle/"
+# Explorer shows the icon and, under Properties, the version information.
+resources=$(wrestool -l "$bundle/zelvo.exe")
+grep -q -- '--type=14' <<<"$resources" || { echo "zelvo.exe has no icon" >&2; exit 1; }
+grep -q -- '--type=16' <<<"$resources" || { echo "zelvo.exe has no version information" >&2; exit 1; }
 # The DLLs built here that zelvo.exe imports (Qt's, QCustomPlot's), and those they import.
 copy_imports() {
     local dll
