@@ -119,8 +119,8 @@ def compiled_files(build, source, target):
 
 def attributions(source):
     """Every component of qtbase's qt_attribution.json files outside tests, each with the
-    folder of its file ("folder") and what its code is ("matches": files and folders relative
-    to the source)."""
+    folder of its file ("folder"), the files it names ("files") and the file or folder that
+    holds it ("path"), relative to the source."""
     found = []
     for path in sorted(source.glob("src/**/qt_attribution.json")):
         if "tests" in path.relative_to(source).parts:
@@ -128,22 +128,25 @@ def attributions(source):
         entries = json.loads(path.read_text(), strict=False)
         for entry in entries if isinstance(entries, list) else [entries]:
             folder = path.parent.relative_to(source)
-            if "Files" in entry:
-                names = entry["Files"].replace(",", " ").split()
-                matches = [(folder / n).as_posix() for n in names]
-            else:
-                matches = [(folder / entry.get("Path", ".")).as_posix()]
-            found.append(dict(entry, folder=path.parent, matches=matches))
+            names = entry.get("Files", "").replace(",", " ").split()
+            found.append(dict(entry, folder=path.parent,
+                              files={(folder / n).as_posix() for n in names},
+                              path=(folder / entry.get("Path", ".")).as_posix()))
     return found
 
 
+HEADERS = (".h", ".hh", ".hpp", ".hxx")
+
+
 def is_in(component, files):
-    for match in component["matches"]:
-        match = match.rstrip("/.") if match.endswith("/.") else match
-        prefix = match + "/"
-        if any(f == match or f.startswith(prefix) for f in files):
-            return True
-    return False
+    """Whether a compilation read the component's code: a file it names, or a file that is no
+    header under its path. Headers alone do not count: every DLL reads qhash.h, and Qt GUI
+    reads zlib's and PCRE2's headers, without their code."""
+    if component["files"]:
+        return bool(component["files"] & files)
+    prefix = component["path"] + "/"
+    return any(f == component["path"] or (f.startswith(prefix) and not f.endswith(HEADERS))
+               for f in files)
 
 
 def licence_texts(component):
