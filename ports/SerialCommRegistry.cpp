@@ -1,20 +1,11 @@
 #include "SerialCommRegistry.h"
 
 #include "NaturalOrder.h"
+#include "WideText.h"
 
 #include <algorithm>
 
 namespace {
-
-std::string toUtf8(const std::wstring& text)
-{
-    const int length = static_cast<int>(text.size());
-    const int bytes =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), bytes, nullptr, nullptr);
-    return utf8;
-}
 
 // A string value's data, which need not end in a NUL and may end in several.
 std::wstring stringData(const std::vector<wchar_t>& data, DWORD bytes)

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Cross-builds the unit tests that need Qt but no screen (the value encodings, the settings
 # files and their backups) against the Qt for Windows of scripts/windows-build.sh, into
-# build-windows/tests, and runs them under Wine in a fresh prefix. Not run in CI: that Qt takes
-# too long to build.
+# <its output folder>/tests ($ZELVO_WINDOWS_OUT, build-windows by default), and runs them under
+# Wine in a fresh prefix. Not run in CI: that Qt takes too long to build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-qt=$PWD/build-windows/qt
+windows=$(realpath -m "${ZELVO_WINDOWS_OUT:-build-windows}")
+qt=$windows/qt
 [ -f "$qt/lib/cmake/Qt6Core/Qt6CoreConfig.cmake" ] ||
     { echo "no Qt for Windows in $qt: bash scripts/windows-build.sh" >&2; exit 1; }
 bash scripts/build-windows-core.sh >/dev/null # GoogleTest for Windows, among the rest
+bash scripts/deps.sh icoutils librsvg2-bin # the tree's Windows icon, configured with it
 gtest=$PWD/build-windows-core/googletest
-build=$PWD/build-windows/tests
+build=$windows/tests
 [ -f "$build/build.ninja" ] ||
     cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \

@@ -15,7 +15,7 @@ const QString Usage = QStringLiteral(
     "  -h, --help       Mostra esta ajuda e sai.\n"
     "  -v, --version    Mostra a versão e sai.\n"
     "  --port PORTA     Conecta ao abrir, como Config. e OK com PORTA na caixa \"Porta \"\n"
-    "                   (por exemplo ttyUSB0, pts/3 ou /dev/serial/by-id/...).\n"
+    "                   (por exemplo %1).\n"
     "  ARQUIVO          Abre um arquivo de ajustes (.zelvo), como Arquivo > Abrir ajustes,\n"
     "                   ou um registro de valores (.csv), como Arquivo > Abrir registro.\n");
 
@@ -68,6 +68,13 @@ QString errorOf(const QCommandLineParser& parser, const QString& port, bool port
 
 } // namespace
 
+QString usageText(PortNaming naming)
+{
+    return Usage.arg(naming == PortNaming::Windows
+                         ? QStringLiteral("COM3 ou COM10")
+                         : QStringLiteral("ttyUSB0, pts/3 ou /dev/serial/by-id/..."));
+}
+
 CommandLine readCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
@@ -84,11 +91,11 @@ CommandLine readCommandLine(const QStringList& arguments, QTextStream& out, QTex
     commandLine.file = parser.positionalArguments().value(0);
     if (const QString error = errorOf(parser, commandLine.port, parser.isSet(port));
         !parsed || !error.isEmpty()) {
-        err << "zelvo: " << error << "\n\n" << Usage;
+        err << "zelvo: " << error << "\n\n" << usageText();
         err.flush();
         commandLine.exitCode = 2;
     } else if (parser.isSet(help)) {
-        out << Usage;
+        out << usageText();
         commandLine.exitCode = 0;
     } else if (parser.isSet(version)) {
         out << "Zelvo Programável " << ZELVO_VERSION << '\n';

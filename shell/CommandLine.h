@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PortExamples.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +26,9 @@ struct CommandLine {
 // --version work without a display. Qt's own options (-platform, -style, -display, …) are
 // accepted and left to the application object.
 CommandLine readCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+// What --help writes, with port names as the platform writes them.
+QString usageText(PortNaming naming = ThisPlatform);
 
 // argv as a list, in the locale's encoding.
 QStringList argumentList(int argc, char** argv);

@@ -89,6 +89,28 @@ private Q_SLOTS:
         for (const char* option : {"-h, --help", "-v, --version", "--port PORTA", "ARQUIVO"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
     }
+
+    // Port names as each platform writes them: a Windows user has no ttyUSB0.
+    void portExamplesAreThePlatforms_data()
+    {
+        QTest::addColumn<shell::PortNaming>("naming");
+        QTest::addColumn<QString>("helpExamples");
+        QTest::addColumn<QString>("cables");
+        QTest::newRow("POSIX") << shell::PortNaming::Posix
+                               << "(por exemplo ttyUSB0, pts/3 ou /dev/serial/by-id/...).\n"
+                               << "ttyUSB0 ou ttyACM0";
+        QTest::newRow("Windows") << shell::PortNaming::Windows << "(por exemplo COM3 ou COM10).\n"
+                                 << "COM3 ou COM4";
+    }
+
+    void portExamplesAreThePlatforms()
+    {
+        QFETCH(shell::PortNaming, naming);
+        QFETCH(QString, helpExamples);
+        QFETCH(QString, cables);
+        QVERIFY(shell::usageText(naming).endsWith(helpExamples));
+        QCOMPARE(shell::cablePortExamples(naming), cables);
+    }
 };
 
 QTEST_APPLESS_MAIN(CommandLineTest)

@@ -4,6 +4,7 @@
 
 #include "ShellTest.h"
 
+#include <QFile>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -32,6 +33,44 @@ private Q_SLOTS:
         QFETCH(QString, markdown);
         QFETCH(QString, section);
         QCOMPARE(userGuideSection(markdown), section);
+    }
+
+    void windowsSectionMovesToTheTop_data()
+    {
+        QTest::addColumn<QString>("guide");
+        QTest::addColumn<QString>("reordered");
+        QTest::newRow("from the middle")
+            << "## Guia do usuário\n\n### Instalação\napt\n\n### Windows\nzip\n\n### Ler\nx\n"
+            << "## Guia do usuário\n\n### Windows\nzip\n\n### Instalação\napt\n\n### Ler\nx\n";
+        QTest::newRow("the last, no final line break")
+            << "## Guia do usuário\nIntro.\n### Instalação\napt\n### Windows\nzip"
+            << "## Guia do usuário\nIntro.\n### Windows\nzip\n### Instalação\napt\n";
+        QTest::newRow("already first") << "## G\n### Windows\nzip\n### Ler\nx\n"
+                                       << "## G\n### Windows\nzip\n### Ler\nx\n";
+        QTest::newRow("the only one") << "## G\n### Windows\nzip\n"
+                                      << "## G\n### Windows\nzip\n";
+        QTest::newRow("none") << "## G\n### Ler\nx\n### Windows 11\ny\n"
+                              << "## G\n### Ler\nx\n### Windows 11\ny\n";
+    }
+
+    void windowsSectionMovesToTheTop()
+    {
+        QFETCH(QString, guide);
+        QFETCH(QString, reordered);
+        QCOMPARE(windowsSectionFirst(guide), reordered);
+    }
+
+    // The README's own guide, as the Windows build shows it: Windows first, nothing lost.
+    void readmeGuideOpensAtWindows()
+    {
+        QFile readme(QStringLiteral(":/guide/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString guide = userGuideSection(QString::fromUtf8(readme.readAll()));
+        const QString reordered = windowsSectionFirst(guide);
+        QVERIFY(reordered.startsWith(QStringLiteral("## Guia do usuário\n\n### Windows\n")));
+        QCOMPARE(reordered.size(), guide.size());
+        QVERIFY(reordered.indexOf(QStringLiteral("### Windows\n")) <
+                reordered.indexOf(QStringLiteral("### Instalação\n")));
     }
 
     void showsThePortugueseGuideWithEveryPicture()

@@ -7,6 +7,7 @@
 namespace {
 
 const QString GuideHeading = QStringLiteral("## Guia do usuário\n");
+const QString WindowsHeading = QStringLiteral("### Windows\n");
 
 } // namespace
 
@@ -17,6 +18,25 @@ QString userGuideSection(const QString& markdown)
         return {};
     const qsizetype end = markdown.indexOf(QStringLiteral("\n## "), start + GuideHeading.size());
     return markdown.mid(start, end < 0 ? -1 : end + 1 - start);
+}
+
+QString windowsSectionFirst(const QString& guide)
+{
+    const QString subsection = QStringLiteral("\n### ");
+    const qsizetype start = guide.indexOf(u'\n' + WindowsHeading);
+    if (start < 0)
+        return guide;
+    const qsizetype from = start + 1;
+    const qsizetype next = guide.indexOf(subsection, from);
+    const qsizetype to = next < 0 ? guide.size() : next + 1;
+    QString section = guide.mid(from, to - from);
+    if (!section.endsWith(u'\n'))
+        section += u'\n';
+    QString rest = guide;
+    rest.remove(from, to - from);
+    // Before the first section, below whatever the guide says before its sections.
+    const qsizetype first = rest.indexOf(subsection);
+    return rest.insert(first < 0 ? rest.size() : first + 1, section);
 }
 
 UserGuideWindow::UserGuideWindow(QWidget* parent)
@@ -34,5 +54,8 @@ UserGuideWindow::UserGuideWindow(QWidget* parent)
     // look for in the working folder.
     QString guide = userGuideSection(QString::fromUtf8(readme.readAll()));
     guide.replace(QStringLiteral("](docs/images/"), QStringLiteral("](qrc:/guide/docs/images/"));
+#ifdef Q_OS_WIN
+    guide = windowsSectionFirst(guide);
+#endif
     browser_->setMarkdown(guide);
 }

@@ -1,5 +1,7 @@
 #include "OpenFailureDetail.h"
 
+#include "PortExamples.h"
+
 #include <QtGlobal>
 
 #ifndef Q_OS_WIN
@@ -48,9 +50,8 @@ QString openFailureDetail(const OpenOutcome& outcome, const QString& port, const
                               "mostra as que existem agora.")
             .arg(port);
     case Cause::NotSerial:
-        return QStringLiteral("%1 não é uma porta serial. Escolha uma porta da lista, como "
-                              "ttyUSB0 ou ttyACM0.")
-            .arg(port);
+        return QStringLiteral("%1 não é uma porta serial. Escolha uma porta da lista, como %2.")
+            .arg(port, shell::cablePortExamples());
     case Cause::SystemConsole:
         return QStringLiteral("A porta %1 é o console do sistema: o kernel escreve nela as "
                               "mensagens dele. Escolha outra porta da lista; para usar esta, "
