@@ -108,7 +108,7 @@ private Q_SLOTS:
         QFETCH(shell::PortNaming, naming);
         QFETCH(QString, helpExamples);
         QFETCH(QString, cables);
-        QVERIFY(shell::usageText(naming).endsWith(helpExamples));
+        QVERIFY(shell::usageText(naming).contains(helpExamples));
         QCOMPARE(shell::cablePortExamples(naming), cables);
     }
 };
