@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SettingsBlock.h"
+#include "VehicleRecord.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -23,6 +24,7 @@ struct SettingsFileContent {
     std::optional<QString> firmware; // "2.7"; nullopt when no device told it
     QString port;                    // informational; empty when none was open
     QDateTime savedAt;
+    std::optional<VehicleRecord> vehicle; // nullopt in files that name no car
 };
 
 // Why a file was refused: the problem in one sentence, without the file's name.
