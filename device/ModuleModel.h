@@ -4,6 +4,7 @@
 #include "HeldSettings.h"
 #include "SettingsBlock.h"
 #include "SettingsCodec.h"
+#include "VehicleRecord.h"
 
 #include <QString>
 
@@ -78,6 +79,10 @@ public:
     const FieldOrigin& idleSpeedOrigin() const { return idleSpeedOrigin_; }
     void setIdleSpeedOrigin(FieldOrigin origin) { idleSpeedOrigin_ = std::move(origin); }
 
+    // The car the window's settings belong to, as the installer confirmed it or a file named it.
+    const std::optional<VehicleRecord>& vehicle() const { return vehicle_; }
+    void setVehicle(std::optional<VehicleRecord> vehicle) { vehicle_ = std::move(vehicle); }
+
 private:
     std::optional<Connection> connection_;
     bool settingsRead_ = false;
@@ -88,4 +93,5 @@ private:
     std::uint8_t featureFlags_ = 0;
     std::array<FieldOrigin, AllSettingFields.size()> origins_{};
     FieldOrigin idleSpeedOrigin_;
+    std::optional<VehicleRecord> vehicle_;
 };
