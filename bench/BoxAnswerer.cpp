@@ -1,33 +1,9 @@
 #include "BoxAnswerer.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
-#include <QEvent>
-#include <QPointer>
-
-BoxAnswerer::BoxAnswerer(Choice choice) : choice_(std::move(choice))
-{
-    QCoreApplication::instance()->installEventFilter(this);
-}
-
-BoxAnswerer::~BoxAnswerer()
-{
-    QCoreApplication::instance()->removeEventFilter(this);
-}
-
-bool BoxAnswerer::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Show)
-        if (auto* box = qobject_cast<QMessageBox*>(watched))
-            QMetaObject::invokeMethod(
-                this, [this, box = QPointer(box)] { press(box); }, Qt::QueuedConnection);
-    return false;
-}
 
 void BoxAnswerer::press(QMessageBox* box)
 {
-    if (box == nullptr || !box->isVisible())
-        return;
     QMessageBox::StandardButton wanted = choice_(*box);
     QAbstractButton* button = box->button(wanted);
     if (button == nullptr) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ShownBoxes.h"
 #include "ZelvoApplication.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QtTest>
@@ -31,9 +31,8 @@ struct SeenBox {
     bool buttonIcons;
 };
 
-// Answers every application-modal message box as it comes up, from a timer that keeps
-// running inside the boxes' own loops, and remembers each box once. A response that leaves
-// the box open is called again on the next poll.
+// Answers every message box as it comes up and remembers each box once. A response that leaves
+// the box open is called again a moment later, while the box's own loop goes on.
 class BoxDriver : public QObject {
 public:
     using Response = std::function<void(QMessageBox*)>;
@@ -49,23 +48,22 @@ public:
 
     explicit BoxDriver(Response response = press(QMessageBox::Ok)) : response_(std::move(response))
     {
-        connect(&poll_, &QTimer::timeout, this, &BoxDriver::poll);
-        poll_.start(5);
     }
 
     QList<SeenBox> seen;
 
 private:
-    void poll()
+    void shown(QMessageBox* box)
     {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible())
-            return;
-        if (box != last_) {
-            last_ = box;
-            record(box);
-        }
+        record(box);
+        respond(box);
+    }
+
+    void respond(QMessageBox* box)
+    {
         response_(box);
+        if (box->isVisible())
+            QTimer::singleShot(1, box, [this, box] { respond(box); });
     }
 
     void record(const QMessageBox* box)
@@ -81,6 +79,5 @@ private:
     }
 
     Response response_;
-    QPointer<QMessageBox> last_;
-    QTimer poll_;
+    ShownBoxes watch_{[this](QMessageBox* box) { shown(box); }};
 };

@@ -95,11 +95,13 @@ private Q_SLOTS:
         QVERIFY(readoutRunning());
 
         const QStringList cold = fieldsForTheDevice(factor);
-        QTRY_COMPARE_WITH_TIMEOUT(liveFields(), cold, 20000);
+        QVERIFY(windows->tickReadout());
+        QCOMPARE(liveFields(), cold);
         clock.set(10min);
         const QStringList warm = fieldsForTheDevice(factor);
         QVERIFY(warm != cold);
-        QTRY_COMPARE_WITH_TIMEOUT(liveFields(), warm, 20000);
+        QVERIFY(windows->tickReadout());
+        QCOMPARE(liveFields(), warm);
 
         const auto frames = windows->device.receivedFrames();
         QVERIFY(
@@ -124,7 +126,7 @@ private Q_SLOTS:
         windows->connectAndRead();
         QVERIFY(readoutRunning());
         QCOMPARE(main().sync->color(), StatusLight::Color::Lime);
-        QTRY_VERIFY_WITH_TIMEOUT(periodicReads() >= 1, 20000);
+        QVERIFY(windows->tickReadout());
         const QStringList lastGood = liveFields();
 
         struct AtMessage {
@@ -155,7 +157,8 @@ private Q_SLOTS:
                 windows->device.setFault({sim::Fault::Kind::BadCrc});
                 break;
             }
-            QTRY_VERIFY_WITH_TIMEOUT(!boxes.seen.empty() && atMessage, 20000);
+            QVERIFY(windows->tickReadout());
+            QVERIFY(!boxes.seen.empty() && atMessage);
             QCOMPARE(describeBoxes(boxes.seen), QStringList{"Falha: Falha na Comunicação [OK]"});
             QVERIFY(boxes.seen[0].detail.startsWith(
                 QStringLiteral("Nada foi gravado no módulo.\n") + said));

@@ -97,7 +97,8 @@ class LiveChartTest : public ProgrammingDriver {
     {
         clock.set(t);
         const qint64 before = reads;
-        QTRY_VERIFY_WITH_TIMEOUT(reads > before, 20000);
+        QVERIFY(windows->tickReadout());
+        QVERIFY(reads > before);
     }
 
     void openChart()
@@ -175,7 +176,8 @@ private Q_SLOTS:
         {
             BoxDriver boxes;
             device().setFault({sim::Fault::Kind::Silent});
-            QTRY_VERIFY_WITH_TIMEOUT(!boxes.seen.empty(), 20000);
+            QVERIFY(windows->tickReadout());
+            QVERIFY(!boxes.seen.empty());
         }
         device().setFault({});
         clock.set(6500ms);

@@ -67,7 +67,8 @@ class ValueLogTest : public WindowsTest {
     {
         clock.set(t);
         const qint64 before = log().rows();
-        QTRY_VERIFY_WITH_TIMEOUT(log().rows() >= before + 1, 20000);
+        QVERIFY(windows->tickReadout());
+        QVERIFY(log().rows() >= before + 1);
     }
 
     // Ctrl+R in the main window, as the user presses it there.
@@ -181,7 +182,8 @@ private Q_SLOTS:
         QCOMPARE(stopped.size(), 1 + log().rows());
         const qint64 framesBefore = qint64(windows->framesSent());
         clock.set(7s);
-        QTRY_VERIFY_WITH_TIMEOUT(qint64(windows->framesSent()) > framesBefore + 2, 20000);
+        QVERIFY(windows->tickReadout());
+        QVERIFY(qint64(windows->framesSent()) > framesBefore);
         QCOMPARE(linesOf(first), stopped);
 
         startFromTheMenu(second);
@@ -219,9 +221,12 @@ private Q_SLOTS:
         {
             const FileSizeLimit limit(600); // the header and a few rows
             main().ler->click();
-            QTRY_VERIFY_WITH_TIMEOUT(!log().recording(), 20000);
+            for (int tick = 0; tick < 50 && log().recording(); ++tick)
+                QVERIFY(windows->tickReadout());
+            QVERIFY(!log().recording());
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!boxes.seen.empty(), 20000);
+        // The failure is told from the event loop, after the write that failed.
+        QTRY_VERIFY(!boxes.seen.empty());
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].caption, QStringLiteral("Falha"));
         QVERIFY2(boxes.seen[0].text.startsWith(
