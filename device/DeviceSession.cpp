@@ -64,7 +64,8 @@ FrameLink& DeviceSession::link()
 }
 
 template <typename Result>
-QFuture<Result> DeviceSession::enqueue(std::function<Result(FrameLink&)> exchange)
+QFuture<Result> DeviceSession::enqueue(std::function<Result(FrameLink&)> exchange,
+                                       std::function<void(const Result&)> announce)
 {
     auto promise = std::make_shared<QPromise<Result>>();
     auto result = std::make_shared<Result>();
@@ -72,11 +73,14 @@ QFuture<Result> DeviceSession::enqueue(std::function<Result(FrameLink&)> exchang
     QFuture<Result> future = promise->future();
     pending_.push_back(
         Job{[exchange = std::move(exchange), result](FrameLink& link) { *result = exchange(link); },
-            [this, promise, result](bool cancelled) {
-                if (cancelled)
+            [this, promise, result, announce = std::move(announce)](bool cancelled) {
+                if (cancelled) {
                     static_cast<RequestOutcome&>(*result) = {false, LinkError::Stopped, portOpen_};
-                else
+                } else {
                     portOpen_ = result->portOpen;
+                    if (announce)
+                        announce(*result);
+                }
                 promise->addResult(*result);
                 promise->finish();
             }});
@@ -191,9 +195,11 @@ QFuture<LiveWindowRead> DeviceSession::readLiveWindow(LiveWindow window)
 {
     const std::uint16_t address =
         window == LiveWindow::At67 ? exchange::LiveWindowPeriodic : exchange::LiveWindowSensors;
-    return enqueue<LiveWindowRead>([address](FrameLink& link) {
-        return readBytes<LiveWindowBytes>(link, ReadRam, address, exchange::LiveWindowCount);
-    });
+    return enqueue<LiveWindowRead>(
+        [address](FrameLink& link) {
+            return readBytes<LiveWindowBytes>(link, ReadRam, address, exchange::LiveWindowCount);
+        },
+        [this, window](const LiveWindowRead& read) { announceLiveWindow(window, read); });
 }
 
 QFuture<ProgramStatusRead> DeviceSession::readProgramStatus()
@@ -249,6 +255,7 @@ void DeviceSession::takeLiveRead(const LiveWindowRead& read)
 {
     if (!liveReadout_)
         return;
+    announceLiveWindow(LiveWindow::At67, read);
     if (read.ok) {
         Q_EMIT liveRead(read.bytes);
         return;
@@ -257,6 +264,14 @@ void DeviceSession::takeLiveRead(const LiveWindowRead& read)
     liveReadout_ = false;
     ticks_->stop();
     Q_EMIT liveReadFailed(read.error);
+}
+
+void DeviceSession::announceLiveWindow(LiveWindow window, const LiveWindowRead& read)
+{
+    if (read.ok)
+        Q_EMIT liveWindowRead(window, read.bytes);
+    else if (read.error != LinkError::Stopped)
+        Q_EMIT liveWindowLost();
 }
 
 void DeviceSession::updateTicks()

@@ -80,6 +80,10 @@ public:
 Q_SIGNALS:
     void liveRead(const LiveWindowBytes& window67);
     void liveReadFailed(LinkError error);
+    // Every live window read, the readout's and those asked for, before its future finishes:
+    // what the chart and the value log take. A read stopped by cancelPending() is neither.
+    void liveWindowRead(LiveWindow window, const LiveWindowBytes& bytes);
+    void liveWindowLost();
 
 private:
     struct Job {
@@ -88,12 +92,15 @@ private:
         bool periodic = false;                      // the live readout's own read
     };
 
-    template <typename Result> QFuture<Result> enqueue(std::function<Result(FrameLink&)> exchange);
+    template <typename Result>
+    QFuture<Result> enqueue(std::function<Result(FrameLink&)> exchange,
+                            std::function<void(const Result&)> announce = {});
     // Hands the next job to the link unless one is under way.
     void pump();
     void finishRunning();
     void liveTick();
     void takeLiveRead(const LiveWindowRead& read);
+    void announceLiveWindow(LiveWindow window, const LiveWindowRead& read);
     // Pauses or resumes the readout's ticks as the queue now stands.
     void updateTicks();
     FrameLink& link();

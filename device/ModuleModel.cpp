@@ -5,6 +5,7 @@ void ModuleModel::connect(const QString& port, const QString& firmware)
     connection_ = Connection{port, firmware};
     settingsRead_ = false;
     held_.forget();
+    previousModule_ = !blockPort_.isEmpty();
 }
 
 void ModuleModel::disconnect()
@@ -18,6 +19,8 @@ void ModuleModel::takeRead(const SettingsBytes& block)
 {
     block_ = block;
     blockFirmware_ = connection_ ? connection_->firmware : QString();
+    blockPort_ = connection_ ? connection_->port : QString();
+    previousModule_ = false;
     learnt_ = block[settings::FeatureByte];
     settingsRead_ = true;
     held_.confirm(block);
@@ -27,6 +30,8 @@ void ModuleModel::takeFile(const SettingsBytes& block, const QString& firmware)
 {
     block_ = block;
     blockFirmware_ = firmware;
+    blockPort_.clear();
+    previousModule_ = false;
     // What the edited marks compare with until a Ler; Gravar stays off.
     held_.confirm(block);
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 
@@ -24,6 +25,15 @@ public:
         QString port;
         QString firmware;
     };
+    // What the window shows and the module does not hold: edited, or opened from a file, and
+    // not written.
+    struct Edits {
+        std::bitset<AllSettingFields.size()> fields;
+        bool idleSpeed = false;
+        std::uint8_t switches = 0; // feature bits
+        bool any() const { return fields.any() || idleSpeed || switches != 0; }
+        friend bool operator==(const Edits&, const Edits&) = default;
+    };
     // How a block read anew after a reset or a learning was taken.
     enum class Reread {
         Adopted,     // the module holds it: it is what the window holds of the module now
@@ -32,7 +42,8 @@ public:
     };
 
     // A module answered on port: whatever was read before may be another car's, and is not
-    // written to this one.
+    // written to this one; values read from a module before are shown as the previous
+    // module's until a Ler.
     void connect(const QString& port, const QString& firmware);
     // The port was closed, or nothing answered on it.
     void disconnect();
@@ -59,8 +70,16 @@ public:
     const SettingsBytes& block() const { return block_; }
     // The firmware the block came from; empty when unknown.
     const QString& blockFirmware() const { return blockFirmware_; }
+    // The port the block was read on; empty for a file.
+    const QString& blockPort() const { return blockPort_; }
+    // The window shows what a module read on an earlier connection held.
+    bool showsPreviousModule() const { return previousModule_; }
     // The feature byte the learnt lights show, as last read.
     std::uint8_t learnt() const { return learnt_; }
+
+    const Edits& edits() const { return edits_; }
+    void setEdits(const Edits& edits) { edits_ = edits; }
+    bool hasUnwrittenChanges() const { return edits_.any(); }
 
     // The switch bits as the window shows them.
     std::uint8_t featureFlags() const { return featureFlags_; }
@@ -89,6 +108,9 @@ private:
     HeldSettings held_;
     SettingsBytes block_{};
     QString blockFirmware_;
+    QString blockPort_;
+    bool previousModule_ = false;
+    Edits edits_;
     std::uint8_t learnt_ = 0;
     std::uint8_t featureFlags_ = 0;
     std::array<FieldOrigin, AllSettingFields.size()> origins_{};

@@ -1,6 +1,7 @@
 #include "ToolWindows.h"
 
 #include "ChartTools.h"
+#include "DeviceSession.h"
 #include "MainWindow.h"
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
@@ -9,14 +10,22 @@
 
 ToolWindows::ToolWindows(DeviceSession& session, LiveValueFeed::WallClock wallClock)
     : session_(session), feed_(std::move(wallClock)),
-      main_(std::make_unique<MainWindow>(session, model_, feed_)),
+      main_(std::make_unique<MainWindow>(session, model_)),
       port_(std::make_unique<PortWindow>(session, model_)),
       programming_(std::make_unique<ProgrammingDialog>(session, model_)),
-      progress_(std::make_unique<ProgressWindow>(session, feed_)),
+      progress_(std::make_unique<ProgressWindow>(session)),
       valueLogTools_(std::make_unique<ValueLogTools>(feed_, *main_)),
       chartTools_(std::make_unique<ChartTools>(feed_, *main_))
 {
     main_->useDialogs(*port_, *programming_);
+    // Every live read the session makes reaches the chart and the log, whichever window asked.
+    QObject::connect(&session, &DeviceSession::liveWindowRead, &feed_,
+                     [this](LiveWindow window, const LiveWindowBytes& bytes) {
+                         feed_.reportRead(window, bytes,
+                                          window == LiveWindow::At67 ? main_->engineSpeedFactor()
+                                                                     : std::nullopt);
+                     });
+    QObject::connect(&session, &DeviceSession::liveWindowLost, &feed_, &LiveValueFeed::reportLoss);
     programming_->useProgressWindow(*progress_);
 }
 

@@ -5,9 +5,9 @@
 // exchange with the device goes through it, and no window waits for one. The windows share one
 // model of the module. The main window holds the settings fields, the live values and the
 // operation buttons; the port window chooses and opens a port; the programming dialog runs the
-// calibrations and follows the learning procedures in the progress window. The main and the
-// progress window report their live reads to one feed, which the live chart and the value log
-// follow. No window reaches another window's widgets.
+// calibrations and follows the learning procedures in the progress window. Every live read
+// the session makes goes to one feed, which the live chart and the value log follow. No window
+// reaches another window's widgets.
 
 #include "LiveValueFeed.h"
 #include "ModuleModel.h"

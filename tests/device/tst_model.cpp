@@ -35,9 +35,18 @@ private Q_SLOTS:
         QVERIFY(!model.held().agreesWith(block(0x10)));
         QCOMPARE(model.block(), block(0x10)); // the window's unshown bytes stay until a Ler
         QCOMPARE(model.connection()->firmware, QStringLiteral("2.8"));
+        // Shown as the previous module's, and saved with where they came from.
+        QVERIFY(model.showsPreviousModule());
+        QCOMPARE(model.blockPort(), QStringLiteral("ttyUSB0"));
+        QCOMPARE(model.blockFirmware(), QStringLiteral("2.7"));
 
         model.disconnect();
         QVERIFY(!model.connection());
+        model.connect(QStringLiteral("ttyUSB1"), QStringLiteral("2.8"));
+        QVERIFY(model.showsPreviousModule());
+        model.takeRead(block(0x20));
+        QVERIFY(!model.showsPreviousModule());
+        QCOMPARE(model.blockPort(), QStringLiteral("ttyUSB1"));
     }
 
     // After a reset or a learning: the module's own bytes may move (the learnt bits, byte 1),
@@ -105,6 +114,10 @@ private Q_SLOTS:
         QVERIFY(!model.settingsRead());
         QCOMPARE(model.held().confirmed(), block(0x20));
         QCOMPARE(model.blockFirmware(), QStringLiteral("2.6"));
+        // A file is no module: connecting after it shows no previous module's values.
+        QCOMPARE(model.blockPort(), QString());
+        model.connect(QStringLiteral("ttyUSB0"), QStringLiteral("2.7"));
+        QVERIFY(!model.showsPreviousModule());
     }
 };
 

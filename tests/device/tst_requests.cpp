@@ -145,6 +145,29 @@ private Q_SLOTS:
         QVERIFY(!f->ticks->tick());
         QCOMPARE(f->frames(), 6u);
     }
+
+    // The chart and the log see every live window read, whoever asked for it.
+    void everyLiveWindowReadIsAnnounced()
+    {
+        open();
+        QSignalSpy reads(&session(), &DeviceSession::liveWindowRead);
+        QSignalSpy losses(&session(), &DeviceSession::liveWindowLost);
+        QVERIFY(ran(session().readLiveWindow(LiveWindow::At72)));
+        session().startLiveReadout();
+        QVERIFY(f->ticks->tick());
+        QCOMPARE(reads.count(), 2);
+        QCOMPARE(reads.at(0).at(0).value<LiveWindow>(), LiveWindow::At72);
+        QCOMPARE(reads.at(0).at(1).value<LiveWindowBytes>(), f->ramAt(72));
+        QCOMPARE(reads.at(1).at(0).value<LiveWindow>(), LiveWindow::At67);
+        QCOMPARE(reads.at(1).at(1).value<LiveWindowBytes>(), f->ramAt(67));
+
+        f->device.setFault({sim::Fault::Kind::Silent});
+        QVERIFY(f->ticks->tick());
+        QVERIFY(ran(session().readLiveWindow(LiveWindow::At72)));
+        QVERIFY(ran(session().readSettings()));
+        QCOMPARE(losses.count(), 2);
+        QCOMPARE(reads.count(), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(RequestsTest)

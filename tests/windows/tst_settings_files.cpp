@@ -7,7 +7,7 @@
 #include "WindowsTest.h"
 
 #include "BackupStore.h"
-#include "EditedMarks.h"
+#include "FieldMarks.h"
 #include "NumberText.h"
 #include "SettingsBlock.h"
 #include "SettingsFile.h"
@@ -164,10 +164,14 @@ private Q_SLOTS:
         QCOMPARE(saved[13], 0x05);
         QCOMPARE(saved[0], device().settings()[0] | feature::FastAcceleration);
 
-        // Edited away, opened back, written: the device holds the file's bytes.
+        // Edited away, opened back over the edits, written: the device holds the file's bytes.
         main().tempo_partida->setText("900");
         main().acel_rapida_en->click();
-        mainWindow().openSettingsFile(file("carro.zelvo"));
+        {
+            BoxDriver overEdits(BoxDriver::press(QMessageBox::Yes));
+            mainWindow().openSettingsFile(file("carro.zelvo"));
+            QCOMPARE(overEdits.seen.size(), 1);
+        }
         QCOMPARE(main().tempo_partida->text(), QStringLiteral("1200"));
         QVERIFY(main().acel_rapida_en->isChecked());
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
@@ -211,6 +215,95 @@ private Q_SLOTS:
         expected[0] = (otherCar()[0] & 0xF0) | (carA[0] & 0x0F);
         QCOMPARE(written, expected);
         session().stopLiveReadout();
+        carB.stop();
+    }
+
+    void unwrittenChangesAreNotLostToLerOrAFile_data()
+    {
+        QTest::addColumn<bool>("byLer"); // else by opening a file
+        QTest::addColumn<bool>("goOn");
+        QTest::newRow("Ler, Não") << true << false;
+        QTest::newRow("Ler, Sim") << true << true;
+        QTest::newRow("file, Não") << false << false;
+        QTest::newRow("file, Sim") << false << true;
+    }
+
+    void unwrittenChangesAreNotLostToLerOrAFile()
+    {
+        QFETCH(bool, byLer);
+        QFETCH(bool, goOn);
+        saveOtherCar(file("carro.zelvo"));
+        windows->connectAndRead();
+        session().stopLiveReadout();
+        const QString before = main().tempo_partida->text();
+        main().tempo_partida->setText("1200");
+        const std::size_t frames = windows->framesSent();
+
+        // Enter answers Não.
+        BoxDriver boxes([goOn](QMessageBox* box) {
+            if (goOn)
+                BoxDriver::press(QMessageBox::Yes)(box);
+            else
+                QTest::keyClick(box, Qt::Key_Return);
+        });
+        if (byLer)
+            main().ler->click();
+        else
+            mainWindow().openSettingsFile(file("carro.zelvo"));
+        session().stopLiveReadout();
+
+        const QString question = byLer ? QStringLiteral("Há alterações não gravadas. O Ler vai "
+                                                        "substituí-las pelos valores do módulo. "
+                                                        "Continuar?")
+                                       : QStringLiteral("Há alterações não gravadas. Abrir o "
+                                                        "arquivo vai substituí-las. Continuar?");
+        QCOMPARE(describeBoxes(boxes.seen),
+                 QStringList{QStringLiteral("Aviso: %1 [&Sim &Não]").arg(question)});
+        if (!goOn) {
+            QCOMPARE(windows->framesSent(), frames);
+            QCOMPARE(main().tempo_partida->text(), QStringLiteral("1200"));
+            QVERIFY(model().hasUnwrittenChanges());
+        } else if (byLer) {
+            QCOMPARE(main().tempo_partida->text(), before);
+            QVERIFY(!model().hasUnwrittenChanges());
+        } else {
+            QCOMPARE(main().limite_corr->text(), decimal("31.25"));
+        }
+    }
+
+    void anotherModulesValuesAreShownAsSuchUntilALer()
+    {
+        sim::SimulatedDevice carB(unpacedSimulator());
+        carB.setSettings(otherCar());
+        carB.start();
+        const QString portB = QString::fromStdString(carB.portName());
+        {
+            BoxDriver boxes;
+            windows->connectTo(portB);
+        }
+        main().ler->click();
+        session().stopLiveReadout();
+        QVERIFY(!fieldMarks(*main().limite_corr).previousModule);
+
+        {
+            BoxDriver boxes;
+            windows->connectTo(windows->port());
+        }
+        session().stopLiveReadout();
+        QVERIFY(fieldMarks(*main().limite_corr).previousModule);
+        QVERIFY(fieldMarks(*main().heat_en).previousModule);
+        QCOMPARE(mainWindow().statusLine().lastRead(),
+                 QStringLiteral("valores do módulo anterior"));
+        // Saved, they say where they came from.
+        mainWindow().saveSettingsFile(file("anterior.zelvo"));
+        const SettingsFileReading saved = loadSettingsFile(file("anterior.zelvo"));
+        QCOMPARE(std::get<SettingsFileContent>(saved).port, portB);
+        QCOMPARE(std::get<SettingsFileContent>(saved).settings, otherCar());
+
+        main().ler->click();
+        session().stopLiveReadout();
+        QVERIFY(!fieldMarks(*main().limite_corr).previousModule);
+        QVERIFY(mainWindow().statusLine().lastRead().startsWith(QStringLiteral("Lido às ")));
         carB.stop();
     }
 
@@ -444,6 +537,7 @@ private Q_SLOTS:
 
         main().temp_corr->setText("abc");
         QCOMPARE(markedWidgets(mainWindow()), QStringList{"temp_corr"});
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes)); // Ler over the edit
         main().ler->click();
         QVERIFY(markedWidgets(mainWindow()).isEmpty());
         session().stopLiveReadout();

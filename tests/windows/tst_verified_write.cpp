@@ -1,7 +1,7 @@
 // Writes go only to the module the window was read from, take the module's own bytes as it holds
 // them just before, and count as done only when they read back as written.
 
-#include "EditedMarks.h"
+#include "FieldMarks.h"
 #include "ProgrammingDriver.h"
 
 #include "SettingsBlock.h"
@@ -146,13 +146,13 @@ private Q_SLOTS:
         QVERIFY(boxes.seen[1].detail.startsWith(WriteMayNotHaveLanded));
         QCOMPARE(device().settings()[12], 0xB7);
         QVERIFY(isMarkedEdited(*main().tempo_partida));
-        QVERIFY(mainWindow().hasUnwrittenChanges());
+        QVERIFY(model().hasUnwrittenChanges());
 
         pressGravar();
         QCOMPARE(boxes.seen.size(), 4);
         QVERIFY(boxes.seen[2].text.contains(QStringLiteral("Tempo Injec.: 1000 → 1200 ms")));
         QCOMPARE(boxes.seen[3].text, QStringLiteral("Programação OK"));
-        QVERIFY(!mainWindow().hasUnwrittenChanges());
+        QVERIFY(!model().hasUnwrittenChanges());
     }
 
     void aReadBackThatFailsIsNoSuccess()
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen[1].caption, QStringLiteral("Falha"));
         QVERIFY(boxes.seen[1].detail.startsWith(WriteMayNotHaveLanded));
         QVERIFY(isMarkedEdited(*main().tempo_partida));
-        QVERIFY(mainWindow().hasUnwrittenChanges());
+        QVERIFY(model().hasUnwrittenChanges());
         QVERIFY(!main().gravar->isEnabled());
     }
 

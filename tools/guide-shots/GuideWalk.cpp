@@ -159,11 +159,13 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
              main.ui().limite_corr->setText(QStringLiteral("40"));
              main.ui().heat_en->setChecked(true);
              main.saveSettingsFile(otherCarPath());
-             main.lerClick();
+             clickLater(main.ui().ler);
          }},
+        {"Ler's question", [] { return messageBox(QStringLiteral("Aviso")) != nullptr; },
+         [] { messageBox(QStringLiteral("Aviso"))->button(QMessageBox::Yes)->click(); }},
         {"the device's settings read again", [&main] { return !main.busy(); },
          [&main] { main.openSettingsFile(otherCarPath()); }},
-        {"the edited marks", [&main] { return main.hasUnwrittenChanges(); },
+        {"the edited marks", [&windows] { return windows.model().hasUnwrittenChanges(); },
          [&main] {
              pictures::saveWindow(&main, QStringLiteral("alterados"));
              clickLater(main.ui().gravar);
@@ -198,7 +200,9 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
          },
          300ms},
         {"the question answered", [] { return messageBox(QStringLiteral("Aviso")) == nullptr; },
-         [&main] { main.lerClick(); }},
+         [&main] { clickLater(main.ui().ler); }},
+        {"Ler's question again", [] { return messageBox(QStringLiteral("Aviso")) != nullptr; },
+         [] { messageBox(QStringLiteral("Aviso"))->button(QMessageBox::Yes)->click(); }},
         // A module slow to answer: the window says what it waits for and takes no input.
         {"read again", [&main] { return !main.busy() && main.ui().gravar->isEnabled(); },
          [&main, &device] {

@@ -7,9 +7,9 @@
 
 #include <functional>
 
-// Where the windows report every live read they make, and from where the chart and the value
-// log take them: the main window's periodic reads at 67 and its read at 72 in Ler, and the
-// progress window's reads at 72. It makes no exchange of its own.
+// Every live read, stamped with the wall clock, from where the chart and the value log take
+// them: the readout's reads at 67, Ler's read at 72 and the progress window's reads at 72. The
+// tool feeds it from the device session; it makes no exchange of its own.
 class LiveValueFeed : public QObject {
     Q_OBJECT
 

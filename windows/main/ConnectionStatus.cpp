@@ -37,4 +37,6 @@ void MainWindow::setLinkState(LinkState state)
     if (state == LinkState::SettingsRead)
         statusLine_->setLastRead(
             QStringLiteral("Lido às %1").arg(QTime::currentTime().toString(Qt::ISODate)));
+    else if (model_.showsPreviousModule())
+        statusLine_->setLastRead(QStringLiteral("valores do módulo anterior"));
 }

@@ -39,7 +39,7 @@ void MainWindow::takeReread(const SettingsRead& read)
         reportModuleChanged();
         break;
     case ModuleModel::Reread::Adopted:
-        refreshEditedMarks();
+        refreshFieldMarks();
         break;
     }
 }

@@ -1,7 +1,6 @@
-// The periodic live readout, which the device session runs: each read shown and fed on.
+// The periodic live readout, which the device session runs: each read shown.
 
 #include "DeviceSession.h"
-#include "LiveValueFeed.h"
 #include "MainWindow.h"
 #include "ModuleMessages.h"
 #include "StatusLight.h"
@@ -13,10 +12,13 @@
 void MainWindow::takeLiveRead(const LiveWindowBytes& window67)
 {
     showSensors(readSensors(LiveWindow::At67, window67));
-    const std::optional<std::int32_t> factor = parseInteger(ui_->rpm_cal->text());
-    ui_->atual_rpm->setText(readEngineSpeed(window67, factor));
+    ui_->atual_rpm->setText(readEngineSpeed(window67, engineSpeedFactor()));
     ui_->atual_inj->setText(readInjectionTime(window67));
-    feed_.reportRead(LiveWindow::At67, window67, factor);
+}
+
+std::optional<std::int32_t> MainWindow::engineSpeedFactor() const
+{
+    return parseInteger(ui_->rpm_cal->text());
 }
 
 void MainWindow::takeLiveReadFailure(LinkError error)
@@ -25,7 +27,6 @@ void MainWindow::takeLiveReadFailure(LinkError error)
     ui_->sync->setColor(StatusLight::Color::Red);
     ui_->gravar->setEnabled(false);
     ui_->prog->setEnabled(false);
-    feed_.reportLoss();
     setLinkState(LinkState::LinkLost);
     reportCommunicationFailure(error, ModuleEffect::Untouched);
 }

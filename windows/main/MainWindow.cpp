@@ -23,10 +23,8 @@
 #include <QStandardPaths>
 #include <utility>
 
-MainWindow::MainWindow(DeviceSession& session, ModuleModel& model, LiveValueFeed& feed,
-                       QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), session_(session),
-      model_(model), feed_(feed)
+MainWindow::MainWindow(DeviceSession& session, ModuleModel& model, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), session_(session), model_(model)
 {
     ui_->setupUi(this);
     finishSetup(this);
@@ -40,7 +38,7 @@ MainWindow::MainWindow(DeviceSession& session, ModuleModel& model, LiveValueFeed
     connectSignals();
     connectMenu();
     connectEntryChecks();
-    connectEditedMarks();
+    connectFieldMarks();
     settingsFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
@@ -188,7 +186,7 @@ void MainWindow::forgetConnection()
     // The port may now lead to another car, under the same name too: the cable may have moved.
     // Nothing read from the last one is written to it (the model forgot it), and its live
     // values are not this one's.
-    refreshEditedMarks();
+    refreshFieldMarks();
     ui_->gravar->setEnabled(false);
     ui_->sync->setColor(StatusLight::Color::Red);
     session_.stopLiveReadout();
@@ -214,7 +212,7 @@ shell::Flow MainWindow::progClick()
         distrustSettingsRead();
     if (outcome.mixtureBlock) {
         model_.takeMixture(*outcome.mixtureBlock, outcome.mixtureVerified);
-        refreshEditedMarks();
+        refreshFieldMarks();
     }
     if (outcome.learntMayHaveChanged) {
         const auto busy = busyWith(QStringLiteral("Lendo o estado da programação…"));

@@ -22,7 +22,6 @@
 #include <vector>
 
 class DeviceSession;
-class LiveValueFeed;
 class PortWindow;
 class ProgrammingDialog;
 class QCloseEvent;
@@ -39,7 +38,7 @@ class FocusTracker;
 
 // The main window: the settings fields, the live values and the operation buttons, a view and
 // controller over the device session and the model of the module. Config. and Programar open
-// the port window and the programming dialog. Every live read it asks for is reported to feed.
+// the port window and the programming dialog.
 // The menu bar and the status line sit above and below the client area. While an operation
 // waits for the module the window keeps painting, the status line says what it waits for, and
 // nothing that could change or use the settings takes input.
@@ -48,8 +47,7 @@ public:
     // The window's state as the status line tells it.
     enum class LinkState { NotConnected, Connected, SettingsRead, LinkLost };
 
-    MainWindow(DeviceSession& session, ModuleModel& model, LiveValueFeed& feed,
-               QWidget* parent = nullptr);
+    MainWindow(DeviceSession& session, ModuleModel& model, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The dialogs that Config. and Programar open; set once, before the window is shown.
@@ -57,14 +55,13 @@ public:
 
     Ui::MainWindow& ui() { return *ui_; }
     const MainMenu& menu() const { return menu_; }
+    // The factor the engine speed at 67 is converted with, as its field holds it now.
+    std::optional<std::int32_t> engineSpeedFactor() const;
     StatusLine& statusLine() { return *statusLine_; }
     // What the window holds of the module.
     const ModuleModel& model() const { return model_; }
     // An operation is waiting for the module.
     bool busy() const { return busy_ > 0; }
-    // Some field or switch holds a value the device does not: edited, or opened from a file,
-    // and not written. Each such one is tinted.
-    bool hasUnwrittenChanges() const;
 
     // Handlers that wait for the module are flows: they return at their first wait.
     void configClick();
@@ -160,8 +157,8 @@ private:
     std::optional<SettingsBytes> encodeWindowOrSayWhy();
     // Gravar's question with the list of the changes the write makes.
     QString writeConfirmation(const SettingsBytes& toWrite) const;
-    void connectEditedMarks();
-    void refreshEditedMarks();
+    void connectFieldMarks();
+    void refreshFieldMarks();
     // The device's settings of the Ler just done, kept in the backup folder; the status line
     // tells the backup.
     void backUpSettings();
@@ -178,7 +175,6 @@ private:
     std::unique_ptr<Ui::MainWindow> ui_;
     DeviceSession& session_;
     ModuleModel& model_;
-    LiveValueFeed& feed_;
     MainMenu menu_{};
     StatusLine* statusLine_ = nullptr;
     UserGuideWindow* userGuide_ = nullptr; // made when first shown

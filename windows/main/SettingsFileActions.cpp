@@ -84,6 +84,12 @@ void MainWindow::openSettingsFile(const QString& path)
         shell::showMessage(openFailureMessage(path, *problem), QStringLiteral("Erro!"));
         return;
     }
+    if (model_.hasUnwrittenChanges() &&
+        shell::showMessage(
+            QStringLiteral(
+                "Há alterações não gravadas. Abrir o arquivo vai substituí-las. Continuar?"),
+            QStringLiteral("Aviso"), shell::Buttons::YesNoDefaultNo) != QMessageBox::Yes)
+        return;
     const auto& file = std::get<SettingsFileContent>(reading);
     settingsFolder_ = QFileInfo(path).absolutePath();
     if (model_.settingsRead()) {
@@ -94,7 +100,7 @@ void MainWindow::openSettingsFile(const QString& path)
         model_.takeFile(file.settings, file.firmware.value_or(QString()));
         showSettings(file.settings);
     }
-    refreshEditedMarks();
+    refreshFieldMarks();
 }
 
 void MainWindow::saveSettingsFile(const QString& path)
@@ -108,7 +114,10 @@ void MainWindow::saveSettingsFile(const QString& path)
     content.settings = *encoded;
     if (!model_.blockFirmware().isEmpty())
         content.firmware = model_.blockFirmware();
-    if (session_.portOpen() && model_.connection())
+    // Values a module on an earlier connection held are saved with the port they came from.
+    if (model_.showsPreviousModule())
+        content.port = model_.blockPort();
+    else if (session_.portOpen() && model_.connection())
         content.port = model_.connection()->port;
     content.savedAt = QDateTime::currentDateTime();
     if (const std::optional<QString> reason =

@@ -1,7 +1,6 @@
 // Ler and Gravar: the settings block moved whole between the device and the window.
 
 #include "DeviceSession.h"
-#include "LiveValueFeed.h"
 #include "MainWindow.h"
 #include "ModuleMessages.h"
 #include "SettingFields.h"
@@ -18,6 +17,12 @@
 
 shell::Flow MainWindow::lerClick()
 {
+    if (model_.hasUnwrittenChanges() &&
+        shell::showMessage(QStringLiteral("Há alterações não gravadas. O Ler vai substituí-las "
+                                          "pelos valores do módulo. Continuar?"),
+                           QStringLiteral("Aviso"),
+                           shell::Buttons::YesNoDefaultNo) != QMessageBox::Yes)
+        co_return;
     const auto busy = busyWith(QStringLiteral("Lendo ajustes…"));
     takeSettingsRead(co_await session_.readSettings());
     takeLiveOnce(co_await session_.readLiveWindow(LiveWindow::At72));
@@ -39,7 +44,7 @@ void MainWindow::takeSettings(const SettingsBytes& block)
     model_.takeRead(block);
     showSettings(block);
     showLearnt(block[settings::FeatureByte]);
-    refreshEditedMarks();
+    refreshFieldMarks();
     ui_->gravar->setEnabled(true);
     ui_->prog->setEnabled(true);
     setLinkState(LinkState::SettingsRead);
@@ -48,12 +53,9 @@ void MainWindow::takeSettings(const SettingsBytes& block)
 
 void MainWindow::takeLiveOnce(const LiveWindowRead& read)
 {
-    if (!read.ok) {
-        feed_.reportLoss();
+    if (!read.ok)
         return;
-    }
     showSensors(readSensors(LiveWindow::At72, read.bytes));
-    feed_.reportRead(LiveWindow::At72, read.bytes);
     session_.startLiveReadout();
     ui_->sync->setColor(StatusLight::Color::Lime);
 }

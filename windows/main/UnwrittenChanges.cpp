@@ -1,7 +1,8 @@
 // Edited, not written: the fields and switches whose values the device does not hold yet are
-// tinted, and closing the window with any of them asks first.
+// tinted, and closing the window, Ler or opening a file with any of them asks first. Values a
+// module on an earlier connection held are greyed until a Ler.
 
-#include "EditedMarks.h"
+#include "FieldMarks.h"
 #include "MainWindow.h"
 #include "SettingFields.h"
 #include "WindowForms.h"
@@ -22,10 +23,10 @@ struct SwitchBox {
 
 } // namespace
 
-void MainWindow::connectEditedMarks()
+void MainWindow::connectFieldMarks()
 {
     // After the handlers connected before, which keep the feature flags and the texts.
-    const auto refresh = [this] { refreshEditedMarks(); };
+    const auto refresh = [this] { refreshFieldMarks(); };
     for (const SettingField field : AllSettingFields)
         shell::connectHandler(settingEdit(*ui_, field), &QLineEdit::textChanged, this, refresh);
     shell::connectHandler(ui_->rpm_adj, &QLineEdit::textChanged, this, refresh);
@@ -33,10 +34,10 @@ void MainWindow::connectEditedMarks()
         shell::connectHandler(box, &QCheckBox::toggled, this, refresh);
 }
 
-void MainWindow::refreshEditedMarks()
+void MainWindow::refreshFieldMarks()
 {
     // Compared with what the device holds as far as the window knows: its last Ler, what the
-    // last Gravar wrote, or offline the file opened last. Without any, nothing is marked.
+    // last Gravar wrote, or offline the file opened last. Without any, nothing is edited.
     const WindowBlock encoded = windowBlock();
     const std::optional<SettingsBytes>& baseline = model_.held().confirmed();
     const SettingsBytes before = baseline.value_or(encoded.block);
@@ -46,25 +47,26 @@ void MainWindow::refreshEditedMarks()
             std::ranges::find(encoded.unencodable, edit) != encoded.unencodable.end();
         return baseline && (unencodable || !std::ranges::equal(now, then));
     };
-    for (const SettingField field : AllSettingFields) {
-        QLineEdit* edit = settingEdit(*ui_, field);
-        markEdited(*edit,
-                   edited(edit, settingBytes(field, encoded.block), settingBytes(field, before)));
-    }
-    markEdited(*ui_->rpm_adj,
-               edited(ui_->rpm_adj, idleSpeedBytes(encoded.block), idleSpeedBytes(before)));
+    ModuleModel::Edits edits;
+    for (const SettingField field : AllSettingFields)
+        edits.fields[static_cast<std::size_t>(field)] =
+            edited(settingEdit(*ui_, field), settingBytes(field, encoded.block),
+                   settingBytes(field, before));
+    edits.idleSpeed = edited(ui_->rpm_adj, idleSpeedBytes(encoded.block), idleSpeedBytes(before));
+    edits.switches = model_.featureFlags() ^ before[settings::FeatureByte];
+    model_.setEdits(edits);
+
+    const bool previous = model_.showsPreviousModule();
+    for (const SettingField field : AllSettingFields)
+        markField(*settingEdit(*ui_, field),
+                  {edits.fields[static_cast<std::size_t>(field)], previous});
+    markField(*ui_->rpm_adj, {edits.idleSpeed, previous});
     const SwitchBox switches[] = {{ui_->heat_en, feature::ColdEngine},
                                   {ui_->acel_rapida_en, feature::FastAcceleration},
                                   {ui_->sonda_en, feature::SlowLambda},
                                   {ui_->banda_larga, feature::WideBand}};
     for (const SwitchBox& s : switches)
-        markEdited(*s.box, (model_.featureFlags() ^ before[settings::FeatureByte]) & s.bit);
-}
-
-bool MainWindow::hasUnwrittenChanges() const
-{
-    const QList<QWidget*> marked = findChildren<QWidget*>();
-    return std::ranges::any_of(marked, [](const QWidget* w) { return isMarkedEdited(*w); });
+        markField(*s.box, {(edits.switches & s.bit) != 0, previous});
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -75,7 +77,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (hasUnwrittenChanges() &&
+    if (model_.hasUnwrittenChanges() &&
         shell::showMessage(QStringLiteral("Há alterações não gravadas. Sair mesmo assim?"),
                            QStringLiteral("Aviso"),
                            shell::Buttons::YesNoDefaultNo) != QMessageBox::Yes) {

@@ -1,7 +1,6 @@
 #include "ProgressWindow.h"
 
 #include "DeviceSession.h"
-#include "LiveValueFeed.h"
 #include "WindowForms.h"
 
 #include "FormSetup.h"
@@ -19,8 +18,8 @@ constexpr qint64 SilenceShownAfterMs = 3000;
 
 } // namespace
 
-ProgressWindow::ProgressWindow(DeviceSession& session, LiveValueFeed& feed, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::ProgressWindow>()), session_(session), feed_(feed)
+ProgressWindow::ProgressWindow(DeviceSession& session, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::ProgressWindow>()), session_(session)
 {
     ui_->setupUi(this);
     finishSetup(this);
@@ -57,12 +56,9 @@ shell::Flow ProgressWindow::pollProcedure()
     const LiveWindowRead live = co_await session_.readLiveWindow(LiveWindow::At72);
     if (!pollTimer_->isActive())
         co_return;
-    if (!answered(live)) {
-        feed_.reportLoss();
+    if (!answered(live))
         co_return;
-    }
     showSensors(live.bytes);
-    feed_.reportRead(LiveWindow::At72, live.bytes);
     const ProgramStatusRead status = co_await session_.readProgramStatus();
     if (!pollTimer_->isActive() || !answered(status))
         co_return; // the next tick tries again

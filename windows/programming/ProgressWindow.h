@@ -11,7 +11,6 @@
 #include <memory>
 
 class DeviceSession;
-class LiveValueFeed;
 class QTimer;
 
 namespace Ui {
@@ -19,11 +18,11 @@ class ProgressWindow;
 }
 
 // The progress window of a learning procedure: polls the device until it reports completion
-// or the user cancels. Created once and reused for every procedure. Its live reads are
-// reported to feed. Cancelar answers at once: the poll under way ends at its next attempt.
+// or the user cancels. Created once and reused for every procedure. Cancelar answers at once: the
+// poll under way ends at its next attempt.
 class ProgressWindow : public QDialog {
 public:
-    ProgressWindow(DeviceSession& session, LiveValueFeed& feed, QWidget* parent = nullptr);
+    explicit ProgressWindow(DeviceSession& session, QWidget* parent = nullptr);
     ~ProgressWindow() override;
 
     Ui::ProgressWindow& ui() { return *ui_; }
@@ -51,7 +50,6 @@ private:
 
     std::unique_ptr<Ui::ProgressWindow> ui_;
     DeviceSession& session_;
-    LiveValueFeed& feed_;
     QTimer* pollTimer_ = nullptr;
     bool polling_ = false; // a tick's reads are under way
     Learning procedure_ = Learning::LambdaRpm;
