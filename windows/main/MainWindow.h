@@ -93,6 +93,8 @@ public:
     void openSettingsFile(const QString& path);
     // Writes what the fields and switches hold, encoded as Gravar would.
     void saveSettingsFile(const QString& path);
+    // Arquivo > Dados do veículo…: the car typed there is confirmed for this connection.
+    void vehicleClick();
     // Ajuda's guide, in a window of its own.
     void showUserGuide();
 
@@ -165,6 +167,9 @@ private:
     // The device's settings of the Ler just done, kept in the backup folder; the status line
     // tells the backup.
     void backUpSettings();
+    // At a Salvar with no car named, the first time only: asks for it. False when the user
+    // cancelled the Salvar.
+    bool askVehicleBeforeSave();
     // The status line's state, port and firmware, and for SettingsRead the time of the Ler.
     void setLinkState(LinkState state);
     // The lights of bits 0 and 1 of the feature byte.
@@ -197,4 +202,6 @@ private:
     BackupStore backups_{BackupStore::defaultFolder()};
     // Where Abrir and Salvar begin: the folder of the last file opened or saved.
     QString settingsFolder_;
+    // "Salvar sem dados" was chosen: Salvar asks for the car no more until a new connection.
+    bool vehicleSkipped_ = false;
 };

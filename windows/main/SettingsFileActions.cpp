@@ -58,6 +58,8 @@ void MainWindow::backupsClick()
 
 void MainWindow::saveSettingsClick()
 {
+    if (!askVehicleBeforeSave())
+        return;
     const QString suggested =
         QDir(settingsFolder_)
             .filePath(
@@ -86,6 +88,7 @@ void MainWindow::openSettingsFile(const QString& path)
     }
     const auto& file = std::get<SettingsFileContent>(reading);
     settingsFolder_ = QFileInfo(path).absolutePath();
+    model_.setVehicle(file.vehicle);
     if (model_.settingsRead()) {
         // Only what an installer sets; the device's own bytes and learnt bits stay in the copy.
         showSettings(withInstallerSettings(model_.block(), file.settings));
@@ -111,6 +114,7 @@ void MainWindow::saveSettingsFile(const QString& path)
     if (session_.portOpen() && model_.connection())
         content.port = model_.connection()->port;
     content.savedAt = QDateTime::currentDateTime();
+    content.vehicle = model_.vehicle();
     if (const std::optional<QString> reason =
             ::saveSettingsFile(path, content, userDecimalPoint())) {
         shell::showMessage(saveFailureMessage(path, *reason), QStringLiteral("Erro!"));
