@@ -5,6 +5,9 @@
 #include "WindowsTest.h"
 
 #include "BackupStore.h"
+#include "BackupsDialog.h"
+#include "ComparisonDialog.h"
+#include "NumberText.h"
 #include "SettingsFile.h"
 #include "SettingsFileIo.h"
 #include "VehicleDialog.h"
@@ -13,7 +16,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 namespace {
 
@@ -61,6 +66,29 @@ std::optional<SettingsFileContent> contentOf(const QString& path)
     if (auto* content = std::get_if<SettingsFileContent>(&reading))
         return std::move(*content);
     return std::nullopt;
+}
+
+template <typename Dialog> Dialog* openDialog()
+{
+    return qobject_cast<Dialog*>(QApplication::activeModalWidget());
+}
+
+// The comparison table's rows, each "name|unit|window|file".
+QStringList rowsOf(const QTableWidget& table)
+{
+    QStringList rows;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table.columnCount(); ++column)
+            cells << table.item(row, column)->text();
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+QString decimal(const char* text)
+{
+    return QString::fromLatin1(text).replace(u'.', userDecimalPoint());
 }
 
 } // namespace
@@ -232,6 +260,145 @@ private Q_SLOTS:
         QCOMPARE(model().vehicle(), std::nullopt);
         session().stopLiveReadout();
         carB.stop();
+    }
+
+    // The window after a Ler, against files saved from it with some values changed: a row
+    // for each value that differs, nothing loaded unless Abrir is pressed there.
+    void comparingShowsWhatDiffersAndLoadsNothing_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList differing{
+            "Tempo Injec.|ms|1000|1200",
+            "Injeção Extra|%|" + decimal("9.375") + "|" + decimal("6.25"),
+            "Aceleração Rápida||desligado|ligado",
+        };
+        QTest::newRow("two fields and a switch") << true << false << differing;
+        QTest::newRow("then Abrir") << true << true << differing;
+        QTest::newRow("an identical file") << false << false << QStringList();
+    }
+
+    void comparingShowsWhatDiffersAndLoadsNothing()
+    {
+        QFETCH(bool, changed);
+        QFETCH(bool, open);
+        QFETCH(QStringList, rows);
+        windows->connectAndRead();
+        if (changed) {
+            main().tempo_partida->setText("1200");
+            main().injecao_extra->setText(decimal("6.25"));
+            main().acel_rapida_en->click();
+        }
+        mainWindow().saveSettingsFile(file("a.zelvo"));
+        if (changed) {
+            main().tempo_partida->setText("1000");
+            main().injecao_extra->setText(decimal("9.375"));
+            main().acel_rapida_en->click();
+        }
+        QStringList shown;
+        QString summary;
+        ModalScript script({{[] { return openDialog<ComparisonDialog>() != nullptr; },
+                             [&] {
+                                 auto* dialog = openDialog<ComparisonDialog>();
+                                 shown = rowsOf(dialog->table());
+                                 summary = dialog->summary().text();
+                                 if (open)
+                                     dialog->findChild<QPushButton*>("abrir")->click();
+                                 else
+                                     dialog->reject();
+                             }}});
+        mainWindow().compareSettingsFile(file("a.zelvo"));
+        QVERIFY(script.finished());
+        QCOMPARE(shown, rows);
+        QCOMPARE(summary.contains("iguais"), rows.isEmpty());
+        QCOMPARE(main().tempo_partida->text(), open ? QStringLiteral("1200") : "1000");
+        QCOMPARE(main().acel_rapida_en->isChecked(), open);
+        session().stopLiveReadout();
+    }
+
+    // A file Abrir refuses is refused alike, with the same message, and no table is shown.
+    void comparingRefusesWhatAbrirRefuses()
+    {
+        windows->connectAndRead();
+        QFile bad(file("ruim.zelvo"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(R"({"format":"zelvo-settings","formatVersion":1,)"
+                  R"("settings":"0F5A102856AC0C22384E647AC404185B5B83FA0000061703EE"})");
+        bad.close();
+        QList<SeenBox> opening;
+        {
+            BoxDriver boxes;
+            mainWindow().openSettingsFile(file("ruim.zelvo"));
+            opening = boxes.seen;
+        }
+        BoxDriver comparing;
+        ModalScript noTable({{[] { return openDialog<ComparisonDialog>() != nullptr; },
+                              [] { openDialog<ComparisonDialog>()->reject(); }}});
+        mainWindow().compareSettingsFile(file("ruim.zelvo"));
+        QVERIFY(!noTable.finished());
+        QCOMPARE(comparing.seen.size(), 1);
+        QCOMPARE(describeBoxes(comparing.seen), describeBoxes(opening));
+        QVERIFY(comparing.seen[0].text.contains("está fora da faixa"));
+        session().stopLiveReadout();
+    }
+
+    // Backups… lists the backups by car from their names, newest first; Comparar compares the
+    // one chosen with the window.
+    void backupsAreGroupedByCarAndCompared()
+    {
+        windows->connectAndRead();
+        for (const QString& name : backups().backups()) // the Ler's, of today
+            QVERIFY(QFile::remove(backups().folder() + u'/' + name));
+        SettingsFileContent read;
+        read.settings = model().block();
+        read.firmware = QStringLiteral("2.7");
+        const QDateTime start(QDate(2026, 12, 16), QTime(9, 0));
+        BackupStore store = backups();
+        const struct {
+            int minutes;
+            const char* plate;
+        } reads[] = {{0, "ABC1D23"}, {10, "XYZ9876"}, {20, nullptr}, {30, "ABC1D23"}};
+        for (const auto& r : reads) {
+            read.savedAt = start.addSecs(r.minutes * 60);
+            read.vehicle =
+                r.plate ? std::optional(VehicleRecord{r.plate, {}, {}, {}}) : std::nullopt;
+            read.settings[settings::StartInjection] ^= 1; // each one a backup of its own
+            QCOMPARE(store.store(read, u'.').kind, BackupStore::Outcome::Kind::Written);
+        }
+        QStringList groups;
+        QStringList rows;
+        ModalScript script({
+            {[] { return openDialog<BackupsDialog>() != nullptr; },
+             [&] {
+                 auto* dialog = openDialog<BackupsDialog>();
+                 const QTreeWidget& tree = dialog->tree();
+                 for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+                     const QTreeWidgetItem* car = tree.topLevelItem(i);
+                     QStringList names;
+                     for (int j = 0; j < car->childCount(); ++j)
+                         names << car->child(j)->text(0).left(16);
+                     groups << car->text(0) + ": " + names.join(u' ');
+                 }
+                 dialog->select("2026-12-16_09-00-00_ABC1D23_v2.7.zelvo");
+                 dialog->findChild<QPushButton*>("comparar")->click();
+             }},
+            {[] { return openDialog<ComparisonDialog>() != nullptr; },
+             [&] {
+                 rows = rowsOf(openDialog<ComparisonDialog>()->table());
+                 openDialog<ComparisonDialog>()->reject();
+             }},
+        });
+        mainWindow().menu().backups->trigger();
+        QVERIFY(script.finished());
+        QCOMPARE(groups, (QStringList{
+                             "ABC1D23 (2): 2026-12-16_09-30 2026-12-16_09-00",
+                             "Sem placa (1): 2026-12-16_09-20",
+                             "XYZ9876 (1): 2026-12-16_09-10",
+                         }));
+        QCOMPARE(rows.size(), 1); // the first backup's injection time against the window's
+        QVERIFY2(rows[0].startsWith("Tempo Injec.|ms|"), qPrintable(rows[0]));
+        session().stopLiveReadout();
     }
 
     void aSavedFileCarriesTheCarAndOpeningOneTakesIts()

@@ -111,6 +111,7 @@ void MainWindow::connectMenu()
     connectHandler(menu_.saveSettings, &QAction::triggered, this, &MainWindow::saveSettingsClick);
     connectHandler(menu_.backups, &QAction::triggered, this, &MainWindow::backupsClick);
     connectHandler(menu_.vehicle, &QAction::triggered, this, &MainWindow::vehicleClick);
+    connectHandler(menu_.compare, &QAction::triggered, this, &MainWindow::compareSettingsClick);
     connectHandler(menu_.guide, &QAction::triggered, this, &MainWindow::showUserGuide);
 }
 

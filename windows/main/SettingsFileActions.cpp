@@ -1,5 +1,5 @@
 // Settings files: Abrir puts a file's settings into the fields and switches without sending
-// anything, Salvar writes what they hold, Backups… opens the automatic backups.
+// anything, Salvar writes what they hold.
 
 #include "DeviceSession.h"
 #include "MainWindow.h"
@@ -47,13 +47,12 @@ void MainWindow::openSettingsClick()
         openSettingsFile(path);
 }
 
-void MainWindow::backupsClick()
+void MainWindow::compareSettingsClick()
 {
-    QDir().mkpath(backups_.folder());
-    const QString path =
-        chooseFile(this, QFileDialog::AcceptOpen, QStringLiteral("Backups"), backups_.folder());
+    const QString path = chooseFile(this, QFileDialog::AcceptOpen,
+                                    QStringLiteral("Comparar com arquivo"), settingsFolder_);
     if (!path.isEmpty())
-        openSettingsFile(path);
+        compareSettingsFile(path);
 }
 
 void MainWindow::saveSettingsClick()
@@ -80,13 +79,10 @@ void MainWindow::openSettingsFile(const QString& path)
                            QStringLiteral("Aviso"));
         return;
     }
-    const SettingsFileReading reading =
-        refuseOutOfRange(loadSettingsFile(path), userDecimalPoint());
-    if (const auto* problem = std::get_if<SettingsFileProblem>(&reading)) {
-        shell::showMessage(openFailureMessage(path, *problem), QStringLiteral("Erro!"));
+    const std::optional<SettingsFileContent> read = readSettingsFileOrSayWhy(path);
+    if (!read)
         return;
-    }
-    const auto& file = std::get<SettingsFileContent>(reading);
+    const SettingsFileContent& file = *read;
     settingsFolder_ = QFileInfo(path).absolutePath();
     model_.setVehicle(file.vehicle);
     if (model_.settingsRead()) {
@@ -98,6 +94,16 @@ void MainWindow::openSettingsFile(const QString& path)
         showSettings(file.settings);
     }
     refreshEditedMarks();
+}
+
+std::optional<SettingsFileContent> MainWindow::readSettingsFileOrSayWhy(const QString& path)
+{
+    SettingsFileReading reading = refuseOutOfRange(loadSettingsFile(path), userDecimalPoint());
+    if (const auto* problem = std::get_if<SettingsFileProblem>(&reading)) {
+        shell::showMessage(openFailureMessage(path, *problem), QStringLiteral("Erro!"));
+        return std::nullopt;
+    }
+    return std::get<SettingsFileContent>(std::move(reading));
 }
 
 void MainWindow::saveSettingsFile(const QString& path)
