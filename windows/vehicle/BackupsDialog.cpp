@@ -37,7 +37,10 @@ BackupsDialog::BackupsDialog(const std::vector<BackupStore::CarBackups>& cars,
     }
     tree_->expandAll();
     tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tree_->setMinimumSize(tree_->fontMetrics().averageCharWidth() * 50,
+    // Room for the longest name a backup gets, under its car.
+    const int longestName = tree_->fontMetrics().horizontalAdvance(
+        QStringLiteral("2026-12-16_10-22-01_ABCDEFGHIJ_v2.7_2.zelvo"));
+    tree_->setMinimumSize(longestName + 3 * tree_->indentation(),
                           tree_->fontMetrics().height() * 16);
     layout->addWidget(tree_);
 

@@ -43,6 +43,7 @@ ComparisonDialog::ComparisonDialog(const std::vector<SettingDifference>& differe
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setFocusPolicy(Qt::NoFocus);
     for (int row = 0; row < table_->rowCount(); ++row) {
         const SettingDifference& d = differences[static_cast<std::size_t>(row)];
         const QString cells[] = {d.name, unitOf(d), d.before, d.after};
