@@ -4,6 +4,7 @@ void ModuleModel::connect(const QString& port, const QString& firmware)
 {
     connection_ = Connection{port, firmware};
     settingsRead_ = false;
+    vehicleConfirmed_ = false; // the last car's record never moves to another module
     held_.forget();
     previousModule_ = !blockPort_.isEmpty();
 }
@@ -12,6 +13,7 @@ void ModuleModel::disconnect()
 {
     connection_.reset();
     settingsRead_ = false;
+    vehicleConfirmed_ = false;
     held_.forget();
 }
 
@@ -24,6 +26,8 @@ void ModuleModel::takeRead(const SettingsBytes& block)
     learnt_ = block[settings::FeatureByte];
     settingsRead_ = true;
     held_.confirm(block);
+    if (!vehicleConfirmed_)
+        vehicle_.reset();
 }
 
 void ModuleModel::takeFile(const SettingsBytes& block, const QString& firmware)
@@ -60,4 +64,31 @@ ModuleModel::Reread ModuleModel::takeReread(const SettingsBytes& block)
     block_ = block;
     held_.confirm(block);
     return Reread::Adopted;
+}
+
+namespace {
+
+std::optional<VehicleRecord> namingACar(std::optional<VehicleRecord> vehicle)
+{
+    return vehicle && !vehicle->isEmpty() ? std::move(vehicle) : std::nullopt;
+}
+
+} // namespace
+
+void ModuleModel::setVehicle(std::optional<VehicleRecord> vehicle)
+{
+    vehicle = namingACar(std::move(vehicle));
+    vehicleConfirmed_ = vehicleConfirmed_ && vehicle == vehicle_;
+    vehicle_ = std::move(vehicle);
+}
+
+void ModuleModel::confirmVehicle(std::optional<VehicleRecord> vehicle)
+{
+    vehicle_ = namingACar(std::move(vehicle));
+    vehicleConfirmed_ = connection_.has_value();
+}
+
+std::optional<VehicleRecord> ModuleModel::moduleVehicle() const
+{
+    return vehicleConfirmed_ ? vehicle_ : std::nullopt;
 }

@@ -98,9 +98,18 @@ public:
     const FieldOrigin& idleSpeedOrigin() const { return idleSpeedOrigin_; }
     void setIdleSpeedOrigin(FieldOrigin origin) { idleSpeedOrigin_ = std::move(origin); }
 
-    // The car the window's settings belong to, as the installer confirmed it or a file named it.
+    // The car the window's settings belong to, as the installer confirmed it or a file named it;
+    // never an empty record. A Ler on a connection whose car nobody confirmed drops it: the
+    // window shows that module's settings then, and the car they came with is not known.
     const std::optional<VehicleRecord>& vehicle() const { return vehicle_; }
-    void setVehicle(std::optional<VehicleRecord> vehicle) { vehicle_ = std::move(vehicle); }
+    // A file opened names the settings' car (nullopt: none); it is the module's car only when it
+    // is the one confirmed for this connection already.
+    void setVehicle(std::optional<VehicleRecord> vehicle);
+    // The installer confirmed the car (Dados do veículo): with a module connected, it is that
+    // module's car until the next connection.
+    void confirmVehicle(std::optional<VehicleRecord> vehicle);
+    // The car confirmed for the module on this connection, which a Ler's backup carries.
+    std::optional<VehicleRecord> moduleVehicle() const;
 
 private:
     std::optional<Connection> connection_;
@@ -116,4 +125,5 @@ private:
     std::array<FieldOrigin, AllSettingFields.size()> origins_{};
     FieldOrigin idleSpeedOrigin_;
     std::optional<VehicleRecord> vehicle_;
+    bool vehicleConfirmed_ = false;
 };

@@ -42,7 +42,7 @@ void check(const QByteArray& bytes, QChar decimalPoint)
     const auto* reread = std::get_if<SettingsFileContent>(&again);
     require(reread != nullptr, "a saved file refused");
     require(reread->settings == content.settings && reread->firmware == content.firmware &&
-                reread->port == content.port,
+                reread->port == content.port && reread->vehicle == content.vehicle,
             "a saved file read back otherwise");
     require(writeSettingsFile(*reread, decimalPoint) == written, "saving again changed the text");
 }

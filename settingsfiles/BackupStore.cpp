@@ -15,9 +15,11 @@
 
 namespace {
 
-// "2026-12-16_10-22-01_v2.7.zelvo", a second one within the same second "..._v2.7_2.zelvo".
-const QRegularExpression
-    BackupName(QStringLiteral(R"(^(\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d)_[^_]+(?:_(\d{1,9}))?\.zelvo$)"));
+// "2026-12-16_10-22-01_v2.7.zelvo", a second one within the same second "..._v2.7_2.zelvo", with
+// a plate "2026-12-16_10-22-01_ABC1D23_v2.7.zelvo". The firmware part always begins with "v" or
+// is "sem-versao", so that a plate is never taken for it nor a counter for the firmware.
+const QRegularExpression BackupName(QStringLiteral(
+    R"(^(\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d)(?:_([A-Za-z0-9-]{1,10}))?_(?:v[^_]*|sem-versao)(?:_(\d{1,9}))?\.zelvo$)"));
 
 // A backup's place in the order of the reads: by time, then by the counter of the same second.
 using ReadOrder = std::tuple<QString, int>;
@@ -28,7 +30,7 @@ std::optional<ReadOrder> readOrder(const QString& name)
     const QRegularExpressionMatch match = BackupName.match(name);
     if (!match.hasMatch())
         return std::nullopt;
-    return std::tuple{match.captured(1), match.captured(2).toInt()};
+    return std::tuple{match.captured(1), match.captured(3).toInt()};
 }
 
 // Letters, digits and points only: a version text from a device is no path.
@@ -61,6 +63,43 @@ std::vector<std::pair<ReadOrder, QString>> listed(const QString& folder)
 }
 
 } // namespace
+
+QString BackupStore::platePart(const QString& plate)
+{
+    // Folded to its base letters first: "Ç" becomes "C" and a combining accent, which goes.
+    QString part;
+    for (const QChar c : plate.normalized(QString::NormalizationForm_D)) {
+        const bool letterOrDigit =
+            (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+        if (part.size() < 10 && (letterOrDigit || c == u'-'))
+            part += c.toUpper();
+    }
+    static const QRegularExpression Reserved(QStringLiteral("^(CON|PRN|AUX|NUL|COM\\d|LPT\\d)$"));
+    if (Reserved.match(part).hasMatch() ||
+        std::ranges::all_of(part, [](QChar c) { return c == u'-'; }))
+        return {};
+    return part;
+}
+
+QString BackupStore::plateOf(const QString& name)
+{
+    return BackupName.match(name).captured(2).toUpper();
+}
+
+std::vector<BackupStore::CarBackups> BackupStore::backupsByCar() const
+{
+    auto found = listed(folder_);
+    std::sort(found.begin(), found.end(), std::greater<>());
+    std::vector<CarBackups> cars;
+    for (const auto& backup : found) {
+        const QString plate = plateOf(backup.second);
+        auto car = std::ranges::find(cars, plate, &CarBackups::plate);
+        if (car == cars.end())
+            car = cars.insert(cars.end(), CarBackups{plate, {}});
+        car->names.append(backup.second);
+    }
+    return cars;
+}
 
 QString BackupStore::defaultFolder()
 {
@@ -107,14 +146,17 @@ std::optional<QString> BackupStore::sameAsNewest(const SettingsFileContent& cont
         newest_ = Newest{last == found.end() ? QString() : last->second, changed};
         newest = heldIn(newest_->name);
     }
-    if (newest && newest->settings == content.settings && newest->firmware == content.firmware)
+    if (newest && newest->settings == content.settings && newest->firmware == content.firmware &&
+        newest->vehicle == content.vehicle)
         return newest_->name;
     return std::nullopt;
 }
 
 QString BackupStore::nameFor(const SettingsFileContent& content) const
 {
+    const QString plate = content.vehicle ? platePart(content.vehicle->plate) : QString();
     const QString stem = content.savedAt.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss_")) +
+                         (plate.isEmpty() ? QString() : plate + u'_') +
                          firmwarePart(content.firmware);
     // A name is taken by anything there, a link that leads nowhere included: a backup is never
     // written through one.

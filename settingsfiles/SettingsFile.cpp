@@ -6,6 +6,7 @@
 #include "NumberText.h"
 #include "SettingRules.h"
 #include "SettingsCodec.h"
+#include "VehicleParts.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -64,13 +65,53 @@ QJsonObject shownFields(const SettingsBytes& settings, QChar decimalPoint)
     return fields;
 }
 
+QJsonObject vehicleObject(const VehicleRecord& vehicle)
+{
+    QJsonObject object;
+    for (const VehiclePart& part : VehicleParts)
+        object.insert(QString::fromLatin1(part.key), vehicle.*part.member);
+    return object;
+}
+
+// The record a file's "vehicle" holds (nullopt for one with every part empty), or why it is
+// refused. A part it lacks is empty; keys it does not know are ignored, as in the file itself.
+std::variant<std::optional<VehicleRecord>, SettingsFileProblem>
+vehicleFromJson(const QJsonValue& value)
+{
+    const auto refused = [](const QString& why) {
+        return SettingsFileProblem{
+            Kind::BadVehicle,
+            QStringLiteral("tem dados do veículo (\"vehicle\") inválidos: %1.").arg(why)};
+    };
+    if (!value.isObject())
+        return refused(QStringLiteral("não são um objeto"));
+    const QJsonObject object = value.toObject();
+    VehicleRecord vehicle;
+    for (const VehiclePart& part : VehicleParts) {
+        const QJsonValue text = object.value(QString::fromLatin1(part.key));
+        const QString label = QString::fromUtf8(part.label);
+        if (text.isUndefined())
+            continue;
+        if (!text.isString())
+            return refused(QStringLiteral("%1 (\"%2\") não é um texto")
+                               .arg(label, QString::fromLatin1(part.key)));
+        if (const QString problem = vehiclePartProblem(part, text.toString()); !problem.isEmpty())
+            return refused(QStringLiteral("%1 (\"%2\") %3")
+                               .arg(label, QString::fromLatin1(part.key), problem));
+        vehicle.*part.member = text.toString();
+    }
+    if (vehicle.isEmpty())
+        return std::nullopt;
+    return vehicle;
+}
+
 } // namespace
 
 QByteArray writeSettingsFile(const SettingsFileContent& content, QChar decimalPoint)
 {
     // An explicit offset, also for local time, so that the time stays unambiguous elsewhere.
     const QDateTime savedAt = content.savedAt.toOffsetFromUtc(content.savedAt.offsetFromUtc());
-    const QJsonObject file{
+    QJsonObject file{
         {QStringLiteral("format"), FormatName},
         {QStringLiteral("formatVersion"), SettingsFileVersion},
         {QStringLiteral("savedAt"), savedAt.toString(Qt::ISODate)},
@@ -80,6 +121,9 @@ QByteArray writeSettingsFile(const SettingsFileContent& content, QChar decimalPo
         {QStringLiteral("settings"), settingsHex(content.settings)},
         {QStringLiteral("fields"), shownFields(content.settings, decimalPoint)},
     };
+    // Readers before the record ignore the key, as any they do not know: the version stays.
+    if (content.vehicle && !content.vehicle->isEmpty())
+        file.insert(QStringLiteral("vehicle"), vehicleObject(*content.vehicle));
     return QJsonDocument(file).toJson(QJsonDocument::Indented);
 }
 
@@ -132,6 +176,12 @@ SettingsFileReading parseSettingsFile(const QByteArray& bytes)
                                    QStringLiteral("tem ajustes (\"settings\") que não são "
                                                   "exatamente 50 dígitos hexadecimais.")};
     SettingsFileContent content;
+    if (const QJsonValue vehicle = file.value(QStringLiteral("vehicle")); !vehicle.isUndefined()) {
+        auto record = vehicleFromJson(vehicle);
+        if (auto* problem = std::get_if<SettingsFileProblem>(&record))
+            return std::move(*problem);
+        content.vehicle = std::get<std::optional<VehicleRecord>>(std::move(record));
+    }
     content.settings = *settings;
     const QJsonValue firmware = file.value(QStringLiteral("firmware"));
     if (firmware.isString())

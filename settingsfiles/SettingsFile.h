@@ -38,6 +38,7 @@ struct SettingsFileProblem {
         OtherFormat,
         NewerFormat,
         BadSettings,
+        BadVehicle,
         RefusedValue,
     };
     Kind kind;
@@ -52,8 +53,10 @@ QByteArray writeSettingsFile(const SettingsFileContent& content, QChar decimalPo
 
 // The content of a file's bytes, or why they are no settings file: larger than
 // SettingsFileSizeLimit, not JSON, a key twice in one object (at any depth), another format, a
-// newer format version, settings that are not 50 hex digits. "fields" is not read; neither are the
-// values checked, so that a backup of whatever a device held can be read.
+// newer format version, settings that are not 50 hex digits, a "vehicle" that is no object or
+// holds a part that is no text or over its limit (refused rather than cut: nothing the installer
+// typed is lost without a word). "fields" is not read; neither are the values checked, so that a
+// backup of whatever a device held can be read.
 SettingsFileReading parseSettingsFile(const QByteArray& bytes);
 
 // The reading, or, when its settings hold values that the window's fields would refuse, a

@@ -14,12 +14,6 @@ QString onOff(std::uint8_t features, std::uint8_t bit)
     return (features & bit) ? QStringLiteral("ligado") : QStringLiteral("desligado");
 }
 
-QString change(const char* name, const QString& from, const QString& to, const QString& unit)
-{
-    const QString line = QStringLiteral("%1: %2 → %3").arg(QString::fromUtf8(name), from, to);
-    return unit.isEmpty() ? line : line + u' ' + unit;
-}
-
 bool idleDiffers(const SettingsBytes& a, const SettingsBytes& b)
 {
     return !std::ranges::equal(idleSpeedBytes(a), idleSpeedBytes(b));
@@ -27,24 +21,39 @@ bool idleDiffers(const SettingsBytes& a, const SettingsBytes& b)
 
 } // namespace
 
+std::vector<SettingDifference> settingDifferences(const SettingsBytes& before,
+                                                  const SettingsBytes& after, QChar decimalPoint)
+{
+    std::vector<SettingDifference> differences;
+    const std::uint8_t old = before[settings::FeatureByte];
+    const std::uint8_t features = after[settings::FeatureByte];
+    for (const SettingField field : AllSettingFields) {
+        if (!std::ranges::equal(settingBytes(field, before), settingBytes(field, after)))
+            differences.push_back({QString::fromUtf8(settingRule(field).name),
+                                   readSetting(field, before, decimalPoint),
+                                   readSetting(field, after, decimalPoint), shownUnit(field, old),
+                                   shownUnit(field, features)});
+        if (field == AllSettingFields.front() && idleDiffers(before, after)) {
+            const QString unit = QString::fromUtf8(IdleSpeedUnit);
+            differences.push_back({QString::fromUtf8(IdleSpeedName), readIdleSpeed(before, 1),
+                                   readIdleSpeed(after, 1), unit, unit});
+        }
+    }
+    for (const FeatureName& s : SwitchNames) {
+        if ((old ^ features) & s.bit)
+            differences.push_back(
+                {QString::fromUtf8(s.name), onOff(old, s.bit), onOff(features, s.bit), {}, {}});
+    }
+    return differences;
+}
+
 QStringList settingChanges(const SettingsBytes& before, const SettingsBytes& after,
                            QChar decimalPoint)
 {
     QStringList lines;
-    const std::uint8_t features = after[settings::FeatureByte];
-    for (const SettingField field : AllSettingFields) {
-        if (!std::ranges::equal(settingBytes(field, before), settingBytes(field, after)))
-            lines.append(change(settingRule(field).name, readSetting(field, before, decimalPoint),
-                                readSetting(field, after, decimalPoint),
-                                shownUnit(field, features)));
-        if (field == AllSettingFields.front() && idleDiffers(before, after))
-            lines.append(change(IdleSpeedName, readIdleSpeed(before, 1), readIdleSpeed(after, 1),
-                                QString::fromUtf8(IdleSpeedUnit)));
-    }
-    const std::uint8_t old = before[settings::FeatureByte];
-    for (const FeatureName& s : SwitchNames) {
-        if ((old ^ features) & s.bit)
-            lines.append(change(s.name, onOff(old, s.bit), onOff(features, s.bit), {}));
+    for (const SettingDifference& d : settingDifferences(before, after, decimalPoint)) {
+        const QString line = QStringLiteral("%1: %2 → %3").arg(d.name, d.before, d.after);
+        lines.append(d.unitAfter.isEmpty() ? line : line + u' ' + d.unitAfter);
     }
     return lines;
 }

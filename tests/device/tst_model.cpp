@@ -6,6 +6,39 @@
 
 namespace {
 
+const VehicleRecord CarA{QStringLiteral("ABC1D23"), QStringLiteral("Gol"), {}, {}};
+const VehicleRecord CarB{QStringLiteral("XYZ9876"), {}, QStringLiteral("Ana"), {}};
+
+// Plays steps on model: "connect", "disconnect", "read", "confirm A|B|empty", "file A|B|none".
+void play(ModuleModel& model, const QStringList& steps)
+{
+    const auto record = [](const QString& name) -> std::optional<VehicleRecord> {
+        if (name == u"A")
+            return CarA;
+        if (name == u"B")
+            return CarB;
+        if (name == u"empty")
+            return VehicleRecord{};
+        return std::nullopt;
+    };
+    for (const QString& step : steps) {
+        const QString what = step.section(u' ', 0, 0);
+        const QString which = step.section(u' ', 1);
+        if (what == u"connect")
+            model.connect(QStringLiteral("ttyUSB0"), QStringLiteral("2.7"));
+        else if (what == u"disconnect")
+            model.disconnect();
+        else if (what == u"read")
+            model.takeRead(SettingsBytes{});
+        else if (what == u"confirm")
+            model.confirmVehicle(record(which));
+        else if (what == u"file")
+            model.setVehicle(record(which));
+        else
+            QFAIL(qPrintable(QStringLiteral("no such step: ") + step));
+    }
+}
+
 SettingsBytes block(std::uint8_t fill)
 {
     SettingsBytes bytes{};
@@ -105,6 +138,53 @@ private Q_SLOTS:
         QCOMPARE(model.held().confirmed() == written, verified);
         QVERIFY(model.held().agreesWith(written));
         QCOMPARE(model.held().agreesWith(block(0x10)), !verified);
+    }
+
+    // The car a window's settings belong to, and the one a Ler's backup may name: only what
+    // the installer confirmed on this connection.
+    void theCarFollowsConnectionsReadsAndFiles_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<std::optional<VehicleRecord>>("vehicle");
+        QTest::addColumn<std::optional<VehicleRecord>>("moduleVehicle");
+        const std::optional<VehicleRecord> none;
+        const auto row = [](const char* name, const char* steps) {
+            return std::ref(QTest::newRow(name) << QString::fromLatin1(steps).split(u','));
+        };
+        row("confirmed on the connection", "connect,confirm A")
+            << std::optional(CarA) << std::optional(CarA);
+        row("confirmed, then read", "connect,confirm A,read")
+            << std::optional(CarA) << std::optional(CarA);
+        row("confirmed before the read of a later connection", "connect,read,confirm A,read")
+            << std::optional(CarA) << std::optional(CarA);
+        row("a new connection: the record stays with the settings shown",
+            "connect,confirm A,connect")
+            << std::optional(CarA) << none;
+        row("a new connection and its Ler: the last car's record is gone",
+            "connect,confirm A,read,connect,read")
+            << none << none;
+        row("disconnected", "connect,confirm A,disconnect") << std::optional(CarA) << none;
+        row("confirmed offline: no module's", "confirm A") << std::optional(CarA) << none;
+        row("confirmed offline, then connected and read", "confirm A,connect,read") << none << none;
+        row("a file's car", "connect,read,file B") << std::optional(CarB) << none;
+        row("a file of another car than the one confirmed", "connect,confirm A,file B")
+            << std::optional(CarB) << none;
+        row("a file of the car confirmed", "connect,confirm A,file A,read")
+            << std::optional(CarA) << std::optional(CarA);
+        row("a file that names no car", "connect,confirm A,file none") << none << none;
+        row("an empty record is none", "connect,confirm empty") << none << none;
+        row("an empty file record is none", "file empty") << none << none;
+    }
+
+    void theCarFollowsConnectionsReadsAndFiles()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(std::optional<VehicleRecord>, vehicle);
+        QFETCH(std::optional<VehicleRecord>, moduleVehicle);
+        ModuleModel model;
+        play(model, steps);
+        QCOMPARE(model.vehicle(), vehicle);
+        QCOMPARE(model.moduleVehicle(), moduleVehicle);
     }
 
     void aFileOpenedOfflineIsTheBaselineButNoRead()

@@ -173,6 +173,86 @@ TEST_F(Backups, NamesHoldNoPathFromTheDevice)
     EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
 }
 
+TEST(BackupNames, ThePlateAsANameHoldsIt)
+{
+    const std::pair<const char*, const char*> plates[] = {
+        {"ABC1D23", "ABC1D23"},
+        {"abc-1234", "ABC-1234"},
+        {"ÇÃÕ 1é2", "CAO1E2"},
+        {"AB/CD\\EF:G", "ABCDEFG"},
+        {"A.B.C", "ABC"},
+        {"../..", ""},
+        {"CON", ""},
+        {"nul", ""},
+        {"Com1", ""},
+        {"LPT9", ""},
+        {"CON.", ""},
+        {"CONSERTO", "CONSERTO"},
+        {"COM10", "COM10"},
+        {"", ""},
+        {"- -", ""},
+        {"ABCDEFGHIJKLM", "ABCDEFGHIJ"},
+        {"Ø汉字", ""},
+        {"_v2.7_", "V27"},
+    };
+    for (const auto& [plate, part] : plates)
+        EXPECT_EQ(BackupStore::platePart(QString::fromUtf8(plate)), part) << plate;
+}
+
+TEST_F(Backups, NamedWithThePlateOfTheCarConfirmed)
+{
+    SettingsFileContent content = sampleContent();
+    content.vehicle = VehicleRecord{QStringLiteral("abc 1d23"), QStringLiteral("Gol"), {}, {}};
+    EXPECT_EQ(store_.store(content, u'.').detail, "2026-12-16_10-22-01_ABC1D23_v2.7.zelvo");
+    // The same settings of the same car in the same second: a counter after the firmware.
+    content.settings[settings::CorrectionLimit] = 20;
+    EXPECT_EQ(store_.store(content, u'.').detail, "2026-12-16_10-22-01_ABC1D23_v2.7_2.zelvo");
+    // A plate that leaves nothing, or no plate: no part.
+    content.vehicle->plate = QStringLiteral("CON");
+    content.firmware.reset();
+    EXPECT_EQ(store_.store(content, u'.').detail, "2026-12-16_10-22-01_sem-versao.zelvo");
+    EXPECT_EQ(store_.backups().size(), 3);
+}
+
+// The settings of the newest backup, read again once the car is confirmed: a backup that names it.
+TEST_F(Backups, TheSameSettingsOfACarNamedSinceAreStored)
+{
+    ASSERT_EQ(store_.store(readAt(0), u'.').kind, Kind::Written);
+    SettingsFileContent named = readAt(1);
+    named.vehicle = VehicleRecord{QStringLiteral("ABC1D23"), {}, {}, {}};
+    EXPECT_EQ(store_.store(named, u'.').detail, "2026-12-16_10-23-01_ABC1D23_v2.7.zelvo");
+    named.savedAt = named.savedAt.addSecs(60);
+    EXPECT_EQ(store_.store(named, u'.').kind, Kind::SameAsNewest);
+}
+
+TEST_F(Backups, GroupedByCarFromTheirNamesNewestFirst)
+{
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    // Written by hand, so that only the names count: no file holds a car.
+    const char* const names[] = {
+        "2026-12-16_10-00-00_ABC1D23_v2.7.zelvo",   "2026-12-16_11-00-00_XYZ-9876_v2.8.zelvo",
+        "2026-12-16_12-00-00_v2.7.zelvo",           "2026-12-16_12-00-00_v2.7_2.zelvo",
+        "2026-12-16_13-00-00_ABC1D23_v2.7.zelvo",   "2026-12-16_13-00-00_ABC1D23_v2.7_2.zelvo",
+        "2026-12-16_09-00-00_V27_sem-versao.zelvo", "2026-12-16_14-00-00_carro_v2.7.zelvo.bak",
+    };
+    for (const char* name : names) {
+        QFile file(QDir(folder()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const std::vector<BackupStore::CarBackups> cars = store_.backupsByCar();
+    ASSERT_EQ(cars.size(), 4u);
+    EXPECT_EQ(cars[0].plate, "ABC1D23");
+    EXPECT_EQ(cars[0].names, (QStringList{"2026-12-16_13-00-00_ABC1D23_v2.7_2.zelvo",
+                                          "2026-12-16_13-00-00_ABC1D23_v2.7.zelvo",
+                                          "2026-12-16_10-00-00_ABC1D23_v2.7.zelvo"}));
+    EXPECT_EQ(cars[1].plate, "");
+    EXPECT_EQ(cars[1].names,
+              (QStringList{"2026-12-16_12-00-00_v2.7_2.zelvo", "2026-12-16_12-00-00_v2.7.zelvo"}));
+    EXPECT_EQ(cars[2].plate, "XYZ-9876");
+    EXPECT_EQ(cars[3].plate, "V27");
+    EXPECT_EQ(cars[3].names, QStringList{"2026-12-16_09-00-00_V27_sem-versao.zelvo"});
+}
+
 TEST_F(Backups, OtherFilesInTheFolderAreNoBackups)
 {
     ASSERT_TRUE(QDir().mkpath(folder()));

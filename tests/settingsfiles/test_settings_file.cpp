@@ -85,6 +85,72 @@ TEST(SettingsFileText, ReadsBackAsSaved)
     }
 }
 
+VehicleRecord sampleVehicle()
+{
+    return {QStringLiteral("ABC1D23"), QStringLiteral("Gol 1.0 Flex"),
+            QStringLiteral("José Conceição"), QStringLiteral("Bico 3 trocado.\nVoltar em março.")};
+}
+
+TEST(SettingsFileText, CarriesTheVehicleRecordWhenThereIsOne)
+{
+    const struct {
+        const char* what;
+        std::optional<VehicleRecord> saved;
+        std::optional<VehicleRecord> read;
+    } cases[] = {
+        {"none", std::nullopt, std::nullopt},
+        {"a whole record", sampleVehicle(), sampleVehicle()},
+        {"only a plate", VehicleRecord{QStringLiteral("XYZ-9876"), {}, {}, {}},
+         VehicleRecord{QStringLiteral("XYZ-9876"), {}, {}, {}}},
+        {"every part empty", VehicleRecord{}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SettingsFileContent content = sampleContent();
+        content.vehicle = c.saved;
+        const QJsonObject file = savedObject(content);
+        EXPECT_EQ(file.contains("vehicle"), c.read.has_value()) << c.what;
+        const SettingsFileReading reading = parseSettingsFile(writeSettingsFile(content, u','));
+        const auto* read = std::get_if<SettingsFileContent>(&reading);
+        ASSERT_NE(read, nullptr) << c.what;
+        EXPECT_EQ(read->vehicle, c.read) << c.what;
+        EXPECT_EQ(read->settings, content.settings) << c.what;
+    }
+    SettingsFileContent content = sampleContent();
+    content.vehicle = sampleVehicle();
+    EXPECT_EQ(savedObject(content).value("vehicle").toObject(),
+              (QJsonObject{{"plate", "ABC1D23"},
+                           {"model", "Gol 1.0 Flex"},
+                           {"customer", "José Conceição"},
+                           {"notes", "Bico 3 trocado.\nVoltar em março."}}));
+    EXPECT_EQ(savedObject(content).value("formatVersion").toInt(), 1);
+}
+
+// A file as the tool wrote it before settings files named the car.
+TEST(SettingsFileText, OpensAFileOfThePreviousFormat)
+{
+    const QByteArray previous = R"({
+    "fields": {
+        "Aceleração Rápida": "desligado",
+        "Correção Máx.": "50 %",
+        "RPM Lenta": "850 RPM",
+        "Valor Lambda": "450 mV"
+    },
+    "firmware": "2.7",
+    "format": "zelvo-settings",
+    "formatVersion": 1,
+    "port": "ttyUSB0",
+    "savedAt": "2026-12-16T10:22:01-03:00",
+    "settings": "0F5A102056AC0C22384E647AC404185B5B83FA0000061703EE"
+}
+)";
+    const SettingsFileReading reading = parseSettingsFile(previous);
+    const auto* read = std::get_if<SettingsFileContent>(&reading);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->settings, acceptedSettings());
+    EXPECT_EQ(read->firmware, "2.7");
+    EXPECT_FALSE(read->vehicle.has_value());
+}
+
 // A file whose settings are written out by hand.
 QByteArray fileWith(const char* settings, const char* version = "1")
 {
@@ -93,6 +159,40 @@ QByteArray fileWith(const char* settings, const char* version = "1")
 }
 
 const char* const SampleHex = "\"0F5A102056AC0C22384E647AC404185B5B83FA0000061703EE\"";
+
+// A file with the sample settings and vehicle as its "vehicle".
+QByteArray fileWithVehicle(const QByteArray& vehicle)
+{
+    return fileWith(SampleHex).chopped(1) + R"(, "vehicle": )" + vehicle + "}";
+}
+
+TEST(SettingsFileText, TakesVehicleRecordsAtTheirLimitsOrWithPartsLeftOut)
+{
+    const QString plate(VehiclePlateLimit, u'P');
+    const QString notes = QString(VehicleNotesLimit - 2, u'n') + QStringLiteral("\r\n");
+    const struct {
+        const char* what;
+        QByteArray vehicle;
+        std::optional<VehicleRecord> read;
+    } cases[] = {
+        {"every part at its limit",
+         QStringLiteral(R"({"plate": "%1", "model": "%2", "customer": "%3", "notes": "%4"})")
+             .arg(plate, QString(VehicleModelLimit, u'M'), QString(VehicleCustomerLimit, u'C'),
+                  QString(VehicleNotesLimit - 2, u'n') + QStringLiteral(R"(\r\n)"))
+             .toUtf8(),
+         VehicleRecord{plate, QString(VehicleModelLimit, u'M'), QString(VehicleCustomerLimit, u'C'),
+                       notes}},
+        {"only a customer, and a key it does not know", R"({"customer": "Ana", "cor": 3})",
+         VehicleRecord{{}, {}, QStringLiteral("Ana"), {}}},
+        {"an empty object", "{}", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const SettingsFileReading reading = parseSettingsFile(fileWithVehicle(c.vehicle));
+        const auto* read = std::get_if<SettingsFileContent>(&reading);
+        ASSERT_NE(read, nullptr) << c.what;
+        EXPECT_EQ(read->vehicle, c.read) << c.what;
+    }
+}
 
 TEST(SettingsFileText, AcceptsWhatOtherWritersMayDo)
 {
@@ -186,6 +286,25 @@ INSTANTIATE_TEST_SUITE_P(
                 fileWith(SampleHex).chopped(1) +
                     R"(, "fields": {"RPM Lenta": "850 RPM", "RPM Lenta": "900 RPM"}})",
                 Kind::DuplicateKey, "tem a chave \"RPM Lenta\" repetida em \"fields\"."},
+        BadFile{"a vehicle that is no object", fileWithVehicle(R"("ABC1D23")"), Kind::BadVehicle,
+                "dados do veículo (\"vehicle\") inválidos: não são um objeto"},
+        BadFile{"a null vehicle", fileWithVehicle("null"), Kind::BadVehicle, "não são um objeto"},
+        BadFile{"a plate as a number", fileWithVehicle(R"({"plate": 1234})"), Kind::BadVehicle,
+                "Placa (\"plate\") não é um texto"},
+        BadFile{
+            "a plate one past its limit",
+            fileWithVehicle(R"({"plate": ")" + QByteArray(VehiclePlateLimit + 1, 'P') + R"("})"),
+            Kind::BadVehicle, "Placa (\"plate\") tem 17 caracteres; o limite é 16"},
+        BadFile{
+            "notes one past their limit",
+            fileWithVehicle(R"({"notes": ")" + QByteArray(VehicleNotesLimit + 1, 'n') + R"("})"),
+            Kind::BadVehicle, "Observações (\"notes\") tem 501 caracteres; o limite é 500"},
+        BadFile{"a model on two lines", fileWithVehicle(R"({"model": "Gol\nFlex"})"),
+                Kind::BadVehicle, "Modelo (\"model\") tem uma quebra de linha"},
+        BadFile{"a control character in the notes", fileWithVehicle(R"({"notes": "a\u0007"})"),
+                Kind::BadVehicle, "Observações (\"notes\") tem um caractere de controle"},
+        BadFile{"a plate twice", fileWithVehicle(R"({"plate": "A", "plate": "B"})"),
+                Kind::DuplicateKey, "tem a chave \"plate\" repetida em \"vehicle\"."},
         BadFile{"twice in an object in a list",
                 QByteArray(R"({"notas": [{"a": 1}, {"b": 1, "b": 2}], )") +
                     fileWith(SampleHex).mid(1),

@@ -124,7 +124,8 @@ private Q_SLOTS:
         };
         QCOMPARE(describe(menu.file),
                  (QStringList{"&Conectar automaticamente Ctrl+K", " ", "Abrir a&justes… Ctrl+O",
-                              "Sa&lvar ajustes como… Ctrl+S", "&Backups… ", " ",
+                              "Sa&lvar ajustes como… Ctrl+S", "C&omparar com arquivo… ",
+                              "&Dados do veículo… ", "&Backups… ", " ",
                               "&Registrar valores… Ctrl+R", "&Abrir registro… ", " ", "&Sair "}));
         QCOMPARE(describe(menu.help), (QStringList{"&Guia do usuário F1", "&Sobre "}));
 

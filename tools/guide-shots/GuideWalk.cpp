@@ -2,6 +2,7 @@
 
 #include "ModuleTime.h"
 #include "Pictures.h"
+#include "VehicleWalk.h"
 
 #include "ChartTools.h"
 #include "DeviceSession.h"
@@ -81,7 +82,7 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
 {
     QComboBox* ports = windows.port().ui().combo_porta;
     MainWindow& main = windows.main();
-    return {
+    std::vector<Tour::Step> walk{
         // First a name that names no port, for the message that says why it did not open.
         {"the main window", [&windows] { return windows.main().isVisible(); },
          [&windows] { clickLater(windows.main().ui().config); }},
@@ -163,8 +164,8 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
          }},
         {"Ler's question", [] { return messageBox(QStringLiteral("Aviso")) != nullptr; },
          [] { messageBox(QStringLiteral("Aviso"))->button(QMessageBox::Yes)->click(); }},
-        {"the device's settings read again", [&main] { return !main.busy(); },
-         [&main] { main.openSettingsFile(otherCarPath()); }},
+        // Compared first; the comparison's Abrir opens it.
+        {"the device's settings read again", [&main] { return !main.busy(); }, [] {}},
         {"the edited marks", [&windows] { return windows.model().hasUnwrittenChanges(); },
          [&main] {
              pictures::saveWindow(&main, QStringLiteral("alterados"));
@@ -295,4 +296,12 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
              windows.main().close();
          }},
     };
+    const auto before = [&walk](const char* what) {
+        return std::ranges::find(walk, QString::fromLatin1(what), &Tour::Step::what);
+    };
+    const std::vector<Tour::Step> car = vehicleWalk(main);
+    walk.insert(before("another car's file"), car.begin(), car.end());
+    const std::vector<Tour::Step> comparison = comparisonWalk(main, otherCarPath());
+    walk.insert(before("the edited marks"), comparison.begin(), comparison.end());
+    return walk;
 }

@@ -32,6 +32,8 @@ MainMenu buildMainMenu(QMainWindow& window)
     menu.openSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     menu.saveSettings = menu.file->addAction(QStringLiteral("Sa&lvar ajustes como…"));
     menu.saveSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    menu.compare = menu.file->addAction(QStringLiteral("C&omparar com arquivo…"));
+    menu.vehicle = menu.file->addAction(QStringLiteral("&Dados do veículo…"));
     menu.backups = menu.file->addAction(QStringLiteral("&Backups…"));
     menu.file->addSeparator();
     menu.logValues = menu.file->addAction(QStringLiteral("&Registrar valores…"));

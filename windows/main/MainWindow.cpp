@@ -63,7 +63,8 @@ MainWindow::Busy::Busy(MainWindow& window, const QString& doing)
     : window_(&window),
       lock_(*window.ui_->client,
             {window.menu_.autoConnect, window.menu_.openSettings, window.menu_.saveSettings,
-             window.menu_.backups, window.menu_.logValues, window.menu_.openLog})
+             window.menu_.backups, window.menu_.logValues, window.menu_.openLog,
+             window.menu_.compare, window.menu_.vehicle})
 {
     ++window.busy_;
     window.statusLine_->setActivity(doing);
@@ -107,6 +108,8 @@ void MainWindow::connectMenu()
     connectHandler(menu_.openSettings, &QAction::triggered, this, &MainWindow::openSettingsClick);
     connectHandler(menu_.saveSettings, &QAction::triggered, this, &MainWindow::saveSettingsClick);
     connectHandler(menu_.backups, &QAction::triggered, this, &MainWindow::backupsClick);
+    connectHandler(menu_.vehicle, &QAction::triggered, this, &MainWindow::vehicleClick);
+    connectHandler(menu_.compare, &QAction::triggered, this, &MainWindow::compareSettingsClick);
     connectHandler(menu_.guide, &QAction::triggered, this, &MainWindow::showUserGuide);
 }
 
@@ -187,6 +190,7 @@ void MainWindow::forgetConnection()
     // Nothing read from the last one is written to it (the model forgot it), and its live
     // values are not this one's.
     refreshFieldMarks();
+    vehicleSkipped_ = false;
     ui_->gravar->setEnabled(false);
     ui_->sync->setColor(StatusLight::Color::Red);
     session_.stopLiveReadout();

@@ -84,12 +84,19 @@ public:
     // Arquivo's actions: each asks for a file in a dialog, then opens or saves it as below.
     void openSettingsClick();
     void saveSettingsClick();
+    void compareSettingsClick();
+    // Backups…: the backups by car; the one chosen opened or compared as below.
     void backupsClick();
     // Puts the file's settings into the fields and switches, sending nothing. After a Ler on
     // this connection only what an installer sets is taken from it; offline the whole file.
     void openSettingsFile(const QString& path);
+    // The values that differ between the window and the file, in a dialog, nothing loaded; its
+    // Abrir opens the file as openSettingsFile does. A file Abrir would refuse is refused alike.
+    void compareSettingsFile(const QString& path);
     // Writes what the fields and switches hold, encoded as Gravar would.
     void saveSettingsFile(const QString& path);
+    // Arquivo > Dados do veículo…: the car typed there is confirmed for this connection.
+    void vehicleClick();
     // Ajuda's guide, in a window of its own.
     void showUserGuide();
 
@@ -162,6 +169,12 @@ private:
     // The device's settings of the Ler just done, kept in the backup folder; the status line
     // tells the backup.
     void backUpSettings();
+    // The file's content with its values checked as Abrir checks them, or nullopt after a
+    // message that names the file and the problem.
+    std::optional<SettingsFileContent> readSettingsFileOrSayWhy(const QString& path);
+    // At a Salvar with no car named, the first time only: asks for it. False when the user
+    // cancelled the Salvar.
+    bool askVehicleBeforeSave();
     // The status line's state, port and firmware, and for SettingsRead the time of the Ler.
     void setLinkState(LinkState state);
     // The lights of bits 0 and 1 of the feature byte.
@@ -193,4 +206,6 @@ private:
     BackupStore backups_{BackupStore::defaultFolder()};
     // Where Abrir and Salvar begin: the folder of the last file opened or saved.
     QString settingsFolder_;
+    // "Salvar sem dados" was chosen: Salvar asks for the car no more until a new connection.
+    bool vehicleSkipped_ = false;
 };

@@ -17,6 +17,8 @@ void MainWindow::backUpSettings()
     if (model_.connection())
         read.port = model_.connection()->port;
     read.savedAt = QDateTime::currentDateTime();
+    // Only a car confirmed on this connection: the last one's record never names this module.
+    read.vehicle = model_.moduleVehicle();
     // A backup that cannot be written is told, never in the way of Ler.
     const BackupStore::Outcome outcome = backups_.store(read, userDecimalPoint());
     using Kind = BackupStore::Outcome::Kind;

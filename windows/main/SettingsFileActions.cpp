@@ -1,5 +1,5 @@
 // Settings files: Abrir puts a file's settings into the fields and switches without sending
-// anything, Salvar writes what they hold, Backups… opens the automatic backups.
+// anything, Salvar writes what they hold.
 
 #include "DeviceSession.h"
 #include "MainWindow.h"
@@ -47,17 +47,18 @@ void MainWindow::openSettingsClick()
         openSettingsFile(path);
 }
 
-void MainWindow::backupsClick()
+void MainWindow::compareSettingsClick()
 {
-    QDir().mkpath(backups_.folder());
-    const QString path =
-        chooseFile(this, QFileDialog::AcceptOpen, QStringLiteral("Backups"), backups_.folder());
+    const QString path = chooseFile(this, QFileDialog::AcceptOpen,
+                                    QStringLiteral("Comparar com arquivo"), settingsFolder_);
     if (!path.isEmpty())
-        openSettingsFile(path);
+        compareSettingsFile(path);
 }
 
 void MainWindow::saveSettingsClick()
 {
+    if (!askVehicleBeforeSave())
+        return;
     const QString suggested =
         QDir(settingsFolder_)
             .filePath(
@@ -78,20 +79,18 @@ void MainWindow::openSettingsFile(const QString& path)
                            QStringLiteral("Aviso"));
         return;
     }
-    const SettingsFileReading reading =
-        refuseOutOfRange(loadSettingsFile(path), userDecimalPoint());
-    if (const auto* problem = std::get_if<SettingsFileProblem>(&reading)) {
-        shell::showMessage(openFailureMessage(path, *problem), QStringLiteral("Erro!"));
+    const std::optional<SettingsFileContent> read = readSettingsFileOrSayWhy(path);
+    if (!read)
         return;
-    }
     if (model_.hasUnwrittenChanges() &&
         shell::showMessage(
             QStringLiteral(
                 "Há alterações não gravadas. Abrir o arquivo vai substituí-las. Continuar?"),
             QStringLiteral("Aviso"), shell::Buttons::YesNoDefaultNo) != QMessageBox::Yes)
         return;
-    const auto& file = std::get<SettingsFileContent>(reading);
+    const SettingsFileContent& file = *read;
     settingsFolder_ = QFileInfo(path).absolutePath();
+    model_.setVehicle(file.vehicle);
     if (model_.settingsRead()) {
         // Only what an installer sets; the device's own bytes and learnt bits stay in the copy.
         showSettings(withInstallerSettings(model_.block(), file.settings));
@@ -101,6 +100,16 @@ void MainWindow::openSettingsFile(const QString& path)
         showSettings(file.settings);
     }
     refreshFieldMarks();
+}
+
+std::optional<SettingsFileContent> MainWindow::readSettingsFileOrSayWhy(const QString& path)
+{
+    SettingsFileReading reading = refuseOutOfRange(loadSettingsFile(path), userDecimalPoint());
+    if (const auto* problem = std::get_if<SettingsFileProblem>(&reading)) {
+        shell::showMessage(openFailureMessage(path, *problem), QStringLiteral("Erro!"));
+        return std::nullopt;
+    }
+    return std::get<SettingsFileContent>(std::move(reading));
 }
 
 void MainWindow::saveSettingsFile(const QString& path)
@@ -120,6 +129,7 @@ void MainWindow::saveSettingsFile(const QString& path)
     else if (session_.portOpen() && model_.connection())
         content.port = model_.connection()->port;
     content.savedAt = QDateTime::currentDateTime();
+    content.vehicle = model_.vehicle();
     if (const std::optional<QString> reason =
             ::saveSettingsFile(path, content, userDecimalPoint())) {
         shell::showMessage(saveFailureMessage(path, *reason), QStringLiteral("Erro!"));
