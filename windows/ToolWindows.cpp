@@ -5,6 +5,7 @@
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
 #include "ProgressWindow.h"
+#include "ReportTools.h"
 #include "ValueLogTools.h"
 
 ToolWindows::ToolWindows(DeviceSession& session, LiveValueFeed::WallClock wallClock)
@@ -14,7 +15,8 @@ ToolWindows::ToolWindows(DeviceSession& session, LiveValueFeed::WallClock wallCl
       programming_(std::make_unique<ProgrammingDialog>(session, model_)),
       progress_(std::make_unique<ProgressWindow>(session, feed_)),
       valueLogTools_(std::make_unique<ValueLogTools>(feed_, *main_)),
-      chartTools_(std::make_unique<ChartTools>(feed_, *main_))
+      chartTools_(std::make_unique<ChartTools>(feed_, *main_)),
+      reportTools_(std::make_unique<ReportTools>(*main_, *chartTools_))
 {
     main_->useDialogs(*port_, *programming_);
     programming_->useProgressWindow(*progress_);
@@ -30,6 +32,7 @@ void ToolWindows::openFile(const QString& path)
 
 ToolWindows::~ToolWindows()
 {
+    reportTools_.reset();
     chartTools_.reset();
     valueLogTools_.reset();
     progress_.reset();

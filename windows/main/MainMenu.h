@@ -12,6 +12,8 @@ struct MainMenu {
     QAction* openSettings; // Abrir a&justes…, Ctrl+O
     QAction* saveSettings; // Sa&lvar ajustes como…, Ctrl+S
     QAction* backups;      // &Backups…
+    QAction* report;       // Rela&tório…: the customer's report as a PDF
+    QAction* print;        // &Imprimir…, Ctrl+P: the same report on a printer
     QAction* logValues;    // Registrar valores…, Ctrl+R; checked while a log records
     QAction* openLog;      // Abrir registro…
     QAction* quit;         // Sair, last

@@ -28,6 +28,7 @@ class ProgrammingDialog;
 class QCloseEvent;
 class QLineEdit;
 class StatusLine;
+struct ReportContent;
 class UserGuideWindow;
 
 namespace Ui {
@@ -95,6 +96,10 @@ public:
     void saveSettingsFile(const QString& path);
     // Ajuda's guide, in a window of its own.
     void showUserGuide();
+    // What the customer's report tells of the window: the values as shown, each with its unit
+    // and whether it differs from the module's, the connection, the learnt state, the mixture,
+    // the vehicle record, the time on the live values' clock. No chart picture.
+    ReportContent reportContent() const;
 
 protected:
     // With unwritten changes, asks before the window closes. While an operation waits for the

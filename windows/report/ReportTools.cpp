@@ -1,0 +1,81 @@
+#include "ReportTools.h"
+
+#include "ChartTools.h"
+#include "MainWindow.h"
+
+#include "AtomicFile.h"
+#include "ReportPage.h"
+#include "ReportPdf.h"
+
+#include "GuardedConnect.h"
+#include "MessageBox.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+
+ReportTools::ReportTools(MainWindow& main, ChartTools& charts)
+    : main_(main), charts_(charts),
+      folder_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+{
+    using shell::connectHandler;
+    connectHandler(main.menu().report, &QAction::triggered, this, &ReportTools::reportTriggered);
+    connectHandler(main.menu().print, &QAction::triggered, this, &ReportTools::printTriggered);
+}
+
+ReportContent ReportTools::content() const
+{
+    ReportContent content = main_.reportContent();
+    content.chart = charts_.recentPicture(ReportChartSize);
+    return content;
+}
+
+bool ReportTools::saveReport(const QString& path)
+{
+    if (const std::optional<QString> reason = writeFileAtomically(path, reportPdf(content()))) {
+        shell::showMessage(QStringLiteral("Não foi possível salvar o relatório \"%1\": %2")
+                               .arg(QDir::toNativeSeparators(path), *reason),
+                           QStringLiteral("Erro!"));
+        return false;
+    }
+    folder_ = QFileInfo(path).absolutePath();
+    return true;
+}
+
+void ReportTools::printReport(QPrinter& printer)
+{
+    QPainter painter(&printer);
+    drawReport(painter, content());
+}
+
+void ReportTools::reportTriggered()
+{
+    const QString suggested = QDir(folder_).filePath(
+        QStringLiteral("relatorio_%1.pdf")
+            .arg(main_.reportContent().issuedAt.toString(QStringLiteral("yyyy-MM-dd_HH-mm"))));
+    QFileDialog dialog(&main_, QStringLiteral("Salvar relatório"), suggested,
+                       QStringLiteral("Relatório em PDF (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        saveReport(dialog.selectedFiles().front());
+}
+
+void ReportTools::printTriggered()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    // The page keeps its own margins, wider than any printer's.
+    printer.setFullPage(true);
+    printer.setDocName(QStringLiteral("Relatório de ajustes"));
+    QPrintDialog dialog(&printer, &main_);
+    dialog.setWindowTitle(QStringLiteral("Imprimir relatório"));
+    if (dialog.exec() == QDialog::Accepted)
+        printReport(printer);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ReportContent.h"
+
+#include <QObject>
+#include <QString>
+
+class ChartTools;
+class MainWindow;
+class QPrinter;
+
+// The customer's report that the main window's menu offers: Arquivo > Relatório… saves it as a
+// one-page PDF, Imprimir… prints the same page. It tells what the main window shows and, when
+// there were live reads, the live chart's picture of the last minutes; it talks to no device.
+class ReportTools : public QObject {
+public:
+    ReportTools(MainWindow& main, ChartTools& charts);
+
+    // What the report tells now.
+    ReportContent content() const;
+    // Writes the report to path, which holds either its old content or the whole report; false
+    // after a message naming the file and why not.
+    bool saveReport(const QString& path);
+    // Draws the report onto printer, whatever it prints to.
+    void printReport(QPrinter& printer);
+
+private:
+    void reportTriggered();
+    void printTriggered();
+
+    MainWindow& main_;
+    ChartTools& charts_;
+    // Where the next save dialog begins: the folder of the last report.
+    QString folder_;
+};
