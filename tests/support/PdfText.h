@@ -41,6 +41,17 @@ inline std::optional<int> pages(const QString& path)
     return match.hasMatch() ? std::optional(match.captured(1).toInt()) : std::nullopt;
 }
 
+// How many pictures the PDF at path holds (pdfimages -list); nullopt as above.
+inline std::optional<int> images(const QString& path)
+{
+    const std::optional<QString> list =
+        run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    if (!list)
+        return std::nullopt;
+    // Two lines of headings, then one a picture.
+    return int(list->trimmed().split(u'\n').size()) - 2;
+}
+
 // The line of text that holds every one of parts in this order, blanks between them as laid out.
 inline bool hasLine(const QString& text, const QStringList& parts)
 {
