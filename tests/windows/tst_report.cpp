@@ -80,7 +80,7 @@ private Q_SLOTS:
     void tellsWhatTheWindowShows()
     {
         // Before any connection: the fields' first texts, nothing read, nothing to picture.
-        ReportContent before = reports().content();
+        const ReportContent before = reports().content().value();
         QCOMPARE(shown(before.settings).front(), "Tempo Injec.: 1000 ms");
         QVERIFY(before.port.isEmpty());
         QVERIFY(before.learnt.empty());
@@ -90,7 +90,7 @@ private Q_SLOTS:
 
         editAfterRead();
         main().rpm_cal_button->click();
-        const ReportContent content = reports().content();
+        const ReportContent content = reports().content().value();
         const QStringList settings = shown(content.settings);
         QCOMPARE(settings.size(), 12);
         QCOMPARE(settings.front(), "Tempo Injec.: 1200 ms *");
@@ -156,8 +156,27 @@ private Q_SLOTS:
         printer.setOutputFileName(path);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setFullPage(true);
-        reports().printReport(printer);
+        QVERIFY(reports().printReport(printer));
         checkReportOfEdits(path);
+    }
+
+    // Ctrl+P with the focus still in a field: its check answers first, and a refused text is
+    // neither saved nor printed.
+    void anUncheckedFieldIsCheckedFirst()
+    {
+        windows->connectAndRead();
+        session().stopLiveReadout();
+        mainWindow().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow()));
+        main().limite_corr->setFocus();
+        QCOMPARE(mainWindow().focusWidget(), main().limite_corr);
+        main().limite_corr->setText("55");
+        BoxDriver boxes;
+        QVERIFY(!reports().saveReport(files_->filePath("relatorio.pdf")));
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("Os valores devem estar entre 10 e 50!"));
+        QCOMPARE(main().limite_corr->text(), QStringLiteral("50"));
+        QVERIFY(!QFileInfo::exists(files_->filePath("relatorio.pdf")));
     }
 
     void aReportThatCannotBeWrittenIsSaid()

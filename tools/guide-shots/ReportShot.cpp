@@ -19,7 +19,7 @@ namespace {
 
 void saveReportPicture(ToolWindows& windows)
 {
-    ReportContent content = windows.reportTools().content();
+    ReportContent content = windows.reportTools().content().value();
     content.vehicle = VehicleRecord{QStringLiteral("RST-4E56"), QStringLiteral("Gol 1.6 2012"),
                                     QStringLiteral("Oficina do Zé"),
                                     QStringLiteral("Kit instalado em 16/12. Voltar em 30 dias "

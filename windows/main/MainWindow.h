@@ -98,8 +98,9 @@ public:
     void showUserGuide();
     // What the customer's report tells of the window: the values as shown, each with its unit
     // and whether it differs from the module's, the connection, the learnt state, the mixture,
-    // the vehicle record, the time on the live values' clock. No chart picture.
-    ReportContent reportContent() const;
+    // the vehicle record, the time on the live values' clock. No chart picture. nullopt when the
+    // field being edited holds a text its check refuses: the check's message has said so.
+    std::optional<ReportContent> reportContent();
 
 protected:
     // With unwritten changes, asks before the window closes. While an operation waits for the

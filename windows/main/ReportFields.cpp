@@ -12,8 +12,12 @@
 #include "ReportContent.h"
 #include "SettingRules.h"
 
-ReportContent MainWindow::reportContent() const
+std::optional<ReportContent> MainWindow::reportContent()
 {
+    // Ctrl+P with the focus still in a field: a text its check refuses is answered, never
+    // printed.
+    if (!checkFieldUnderEdit())
+        return std::nullopt;
     Ui::MainWindow& u = *ui_;
     ReportContent content;
     content.vehicle = model_.vehicle();

@@ -11,6 +11,7 @@
 #include "MessageBox.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,6 +19,16 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
+
+namespace {
+
+void drawOn(QPrinter& printer, const ReportContent& content)
+{
+    QPainter painter(&printer);
+    drawReport(painter, content);
+}
+
+} // namespace
 
 ReportTools::ReportTools(MainWindow& main, ChartTools& charts)
     : main_(main), charts_(charts),
@@ -28,16 +39,20 @@ ReportTools::ReportTools(MainWindow& main, ChartTools& charts)
     connectHandler(main.menu().print, &QAction::triggered, this, &ReportTools::printTriggered);
 }
 
-ReportContent ReportTools::content() const
+std::optional<ReportContent> ReportTools::content()
 {
-    ReportContent content = main_.reportContent();
-    content.chart = charts_.recentPicture(ReportChartSize);
+    std::optional<ReportContent> content = main_.reportContent();
+    if (content)
+        content->chart = charts_.recentPicture(ReportChartSize);
     return content;
 }
 
 bool ReportTools::saveReport(const QString& path)
 {
-    if (const std::optional<QString> reason = writeFileAtomically(path, reportPdf(content()))) {
+    const std::optional<ReportContent> told = content();
+    if (!told)
+        return false;
+    if (const std::optional<QString> reason = writeFileAtomically(path, reportPdf(*told))) {
         shell::showMessage(QStringLiteral("Não foi possível salvar o relatório \"%1\": %2")
                                .arg(QDir::toNativeSeparators(path), *reason),
                            QStringLiteral("Erro!"));
@@ -47,17 +62,19 @@ bool ReportTools::saveReport(const QString& path)
     return true;
 }
 
-void ReportTools::printReport(QPrinter& printer)
+bool ReportTools::printReport(QPrinter& printer)
 {
-    QPainter painter(&printer);
-    drawReport(painter, content());
+    const std::optional<ReportContent> told = content();
+    if (!told)
+        return false;
+    drawOn(printer, *told);
+    return true;
 }
 
 void ReportTools::reportTriggered()
 {
     const QString suggested = QDir(folder_).filePath(
-        QStringLiteral("relatorio_%1.pdf")
-            .arg(main_.reportContent().issuedAt.toString(QStringLiteral("yyyy-MM-dd_HH-mm"))));
+        QStringLiteral("relatorio_%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
     QFileDialog dialog(&main_, QStringLiteral("Salvar relatório"), suggested,
                        QStringLiteral("Relatório em PDF (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -69,6 +86,10 @@ void ReportTools::reportTriggered()
 
 void ReportTools::printTriggered()
 {
+    // Asked before the printer is: a refused field prints nothing.
+    const std::optional<ReportContent> told = content();
+    if (!told)
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     // The page keeps its own margins, wider than any printer's.
@@ -77,5 +98,5 @@ void ReportTools::printTriggered()
     QPrintDialog dialog(&printer, &main_);
     dialog.setWindowTitle(QStringLiteral("Imprimir relatório"));
     if (dialog.exec() == QDialog::Accepted)
-        printReport(printer);
+        drawOn(printer, *told);
 }

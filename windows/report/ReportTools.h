@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class ChartTools;
 class MainWindow;
 class QPrinter;
@@ -16,13 +18,14 @@ class ReportTools : public QObject {
 public:
     ReportTools(MainWindow& main, ChartTools& charts);
 
-    // What the report tells now.
-    ReportContent content() const;
+    // What the report tells now; nullopt when the field being edited holds a text its check
+    // refuses, after its message.
+    std::optional<ReportContent> content();
     // Writes the report to path, which holds either its old content or the whole report; false
-    // after a message naming the file and why not.
+    // after a message naming the file and why not, or the refused field's.
     bool saveReport(const QString& path);
-    // Draws the report onto printer, whatever it prints to.
-    void printReport(QPrinter& printer);
+    // Draws the report onto printer, whatever it prints to; false as above for a refused field.
+    bool printReport(QPrinter& printer);
 
 private:
     void reportTriggered();
