@@ -1,4 +1,5 @@
 #include "DeviceSession.h"
+#include "FileReport.h"
 #include "LinkLogging.h"
 #include "MainWindow.h"
 #include "SerialPort.h"
@@ -9,10 +10,29 @@
 #include "MissingDisplayExit.h"
 #include "ZelvoApplication.h"
 
+#include <QGuiApplication>
 #include <QTextStream>
 #include <QTimer>
 
 #include <optional>
+
+namespace {
+
+// zelvo --report: no window is shown, so none needs a display; the offscreen platform draws the
+// fonts.
+int writeReport(const shell::CommandLine& commandLine, int& argc, char** argv, QTextStream& err)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QGuiApplication app(argc, argv);
+    const std::optional<QDateTime> issuedAt = reportTime();
+    if (!issuedAt) {
+        err << "zelvo: ZELVO_REPORT_TIME não é uma data e hora ISO 8601\n";
+        return 2;
+    }
+    return writeFileReport(commandLine.report, commandLine.file, *issuedAt, err);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,6 +42,8 @@ int main(int argc, char** argv)
         shell::readCommandLine(shell::argumentList(argc, argv), out, err);
     if (commandLine.exitCode)
         return *commandLine.exitCode;
+    if (!commandLine.report.isEmpty())
+        return writeReport(commandLine, argc, argv, err);
 
     std::optional<shell::ZelvoApplication> app;
     {

@@ -16,6 +16,9 @@ const QString Usage = QStringLiteral(
     "  -v, --version    Mostra a versão e sai.\n"
     "  --port PORTA     Conecta ao abrir, como Config. e OK com PORTA na caixa \"Porta \"\n"
     "                   (por exemplo %1).\n"
+    "  --report SAIDA.pdf\n"
+    "                   Não abre janela: grava em SAIDA.pdf o relatório do arquivo de\n"
+    "                   ajustes ARQUIVO, como Arquivo > Relatório…, e sai.\n"
     "  ARQUIVO          Abre um arquivo de ajustes (.zelvo), como Arquivo > Abrir ajustes,\n"
     "                   ou um registro de valores (.csv), como Arquivo > Abrir registro.\n");
 
@@ -49,7 +52,8 @@ void addQtOptions(QCommandLineParser& parser)
 // The parser's own error texts are English and need an application object to be translated; the
 // ones left after the unknown options are "Missing value after '--port'." and "Unexpected value
 // after '--help'.".
-QString errorOf(const QCommandLineParser& parser, const QString& port, bool portGiven)
+QString errorOf(const QCommandLineParser& parser, const CommandLine& commandLine, bool portGiven,
+                bool reportGiven)
 {
     if (!parser.unknownOptionNames().isEmpty())
         return QStringLiteral("opção desconhecida: %1").arg(parser.unknownOptionNames().first());
@@ -61,8 +65,15 @@ QString errorOf(const QCommandLineParser& parser, const QString& port, bool port
     }
     if (parser.positionalArguments().size() > 1)
         return QStringLiteral("argumento inesperado: %1").arg(parser.positionalArguments()[1]);
-    if (portGiven && port.isEmpty())
+    if (portGiven && commandLine.port.isEmpty())
         return QStringLiteral("--port precisa do nome de uma porta");
+    if (reportGiven && commandLine.report.trimmed().isEmpty())
+        return QStringLiteral("--report precisa do nome do arquivo PDF");
+    if (reportGiven && commandLine.file.isEmpty())
+        return QStringLiteral("--report precisa do arquivo de ajustes: zelvo --report SAIDA.pdf "
+                              "ARQUIVO.zelvo");
+    if (reportGiven && portGiven)
+        return QStringLiteral("--report não conecta ao módulo: não use --port com ele");
     return {};
 }
 
@@ -82,14 +93,17 @@ CommandLine readCommandLine(const QStringList& arguments, QTextStream& out, QTex
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption port(QStringLiteral("port"), {}, QStringLiteral("PORTA"));
-    parser.addOptions({help, version, port});
+    const QCommandLineOption report(QStringLiteral("report"), {}, QStringLiteral("SAIDA.pdf"));
+    parser.addOptions({help, version, port, report});
     addQtOptions(parser);
 
     const bool parsed = parser.parse(arguments);
     CommandLine commandLine;
     commandLine.port = parser.value(port).trimmed();
     commandLine.file = parser.positionalArguments().value(0);
-    if (const QString error = errorOf(parser, commandLine.port, parser.isSet(port));
+    commandLine.report = parser.value(report);
+    if (const QString error =
+            errorOf(parser, commandLine, parser.isSet(port), parser.isSet(report));
         !parsed || !error.isEmpty()) {
         err << "zelvo: " << error << "\n\n" << usageText();
         err.flush();

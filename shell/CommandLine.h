@@ -20,6 +20,9 @@ struct CommandLine {
     QString port;
     // FILE: a settings file or a value log to open at start; empty when none is named.
     QString file;
+    // --report OUT: no window; the report of the settings file FILE is written to OUT. Empty
+    // when not asked for.
+    QString report;
 };
 
 // Reads arguments (the program's name first). Needs no application object, so that --help and

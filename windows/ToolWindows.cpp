@@ -6,6 +6,7 @@
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
 #include "ProgressWindow.h"
+#include "ReportTools.h"
 #include "ValueLogTools.h"
 
 ToolWindows::ToolWindows(DeviceSession& session, LiveValueFeed::WallClock wallClock)
@@ -15,7 +16,8 @@ ToolWindows::ToolWindows(DeviceSession& session, LiveValueFeed::WallClock wallCl
       programming_(std::make_unique<ProgrammingDialog>(session, model_)),
       progress_(std::make_unique<ProgressWindow>(session)),
       valueLogTools_(std::make_unique<ValueLogTools>(feed_, *main_)),
-      chartTools_(std::make_unique<ChartTools>(feed_, *main_))
+      chartTools_(std::make_unique<ChartTools>(feed_, *main_)),
+      reportTools_(std::make_unique<ReportTools>(*main_, *chartTools_, feed_))
 {
     main_->useDialogs(*port_, *programming_);
     // Every live read the session makes reaches the chart and the log, whichever window asked.
@@ -39,6 +41,7 @@ void ToolWindows::openFile(const QString& path)
 
 ToolWindows::~ToolWindows()
 {
+    reportTools_.reset();
     chartTools_.reset();
     valueLogTools_.reset();
     progress_.reset();

@@ -23,6 +23,7 @@ class MainWindow;
 class PortWindow;
 class ProgrammingDialog;
 class ProgressWindow;
+class ReportTools;
 
 class ToolWindows {
 public:
@@ -42,6 +43,7 @@ public:
     const ModuleModel& model() const { return model_; }
     ValueLogTools& valueLogTools() { return *valueLogTools_; }
     ChartTools& chartTools() { return *chartTools_; }
+    ReportTools& reportTools() { return *reportTools_; }
 
     // Opens a file named on the command line: a value log (a name ending in .csv) as Abrir
     // registro does, anything else as a settings file, as Abrir ajustes does.
@@ -57,4 +59,5 @@ private:
     std::unique_ptr<ProgressWindow> progress_;
     std::unique_ptr<ValueLogTools> valueLogTools_;
     std::unique_ptr<ChartTools> chartTools_;
+    std::unique_ptr<ReportTools> reportTools_;
 };

@@ -1,8 +1,14 @@
 // The zelvo program as a shell starts it, without a display: --help and --version answer, an
-// unknown option is an error, and a missing display is said in one line.
+// unknown option is an error, a missing display is said in one line, and --report writes a
+// settings file's report.
 
+#include "FileSizeLimit.h"
+#include "PdfText.h"
+
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -16,13 +22,15 @@ struct Run {
 // Far beyond what the program takes to answer: only a hang reaches it.
 constexpr int Deadline = 60'000;
 
-Run runWithoutDisplay(const QStringList& arguments, const QString& display)
+Run runWithoutDisplay(const QStringList& arguments, const QString& display,
+                      const QProcessEnvironment& extra = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         environment.remove(QLatin1String(name));
     if (!display.isEmpty())
         environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(extra);
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(ZELVO_PROGRAM), arguments);
@@ -30,6 +38,18 @@ Run runWithoutDisplay(const QStringList& arguments, const QString& display)
         return {};
     return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()),
             QString::fromUtf8(program.readAllStandardError())};
+}
+
+// A settings file as the tool saves one: Tempo Injec. 1200 ms, read on ttyUSB0 from firmware 2.7.
+const QByteArray SettingsFile =
+    R"({"format": "zelvo-settings", "formatVersion": 1, "savedAt": "2026-12-16T10:22:01-03:00",
+        "firmware": "2.7", "port": "ttyUSB0",
+        "settings": "c211281424f4010203040506b80512832d922c010d0333998f"})";
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
 }
 
 } // namespace
@@ -87,6 +107,94 @@ private Q_SLOTS:
         QVERIFY2(run.err.endsWith(u'\n'), qPrintable(run.err));
         QVERIFY2(run.err.contains(named), qPrintable(run.err));
         QVERIFY2(run.err.contains("xvfb-run -a zelvo"), qPrintable(run.err));
+    }
+
+    void reportOfASettingsFile()
+    {
+        QTemporaryDir dir;
+        const QString input = dir.filePath("carro.zelvo");
+        const QString output = dir.filePath("relatorio.pdf");
+        write(input, SettingsFile);
+        const Run run = runReport({"--report", output, input}, dir);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(pdf_text::pages(output), std::optional(1));
+        const std::optional<QString> text = pdf_text::text(output);
+        QVERIFY2(text, "pdftotext (poppler-utils) is missing: run scripts/deps.sh");
+        // The date from the test's clock, the file's values with their units, where they came
+        // from.
+        QVERIFY2(text->contains("Emitido em 16/12/2026 às 14:00"), qPrintable(*text));
+        QVERIFY2(pdf_text::hasLine(*text, {"Tempo Injec.", "1200", "ms"}), qPrintable(*text));
+        QVERIFY2(pdf_text::hasLine(*text, {"Porta", "ttyUSB0"}), qPrintable(*text));
+        QVERIFY2(pdf_text::hasLine(*text, {"Versão", "2.7"}), qPrintable(*text));
+        QVERIFY2(pdf_text::hasLine(*text,
+                                   {"Origem", "arquivo carro.zelvo, salvo em 16/12/2026 às 10:22"}),
+                 qPrintable(*text));
+        QVERIFY2(text->contains("Valores não comparados com os do módulo."), qPrintable(*text));
+    }
+
+    // Whatever fails, the output is the old file whole, or no file, and stderr says why in a
+    // line that names the file.
+    void reportRefusedOrNotWritten_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("outputName");
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QString>("errStart");
+        QTest::newRow("no settings file")
+            << QByteArray("format,zelvo\n") << "relatorio.pdf" << false
+            << "zelvo: o arquivo \"%1/carro.zelvo\" não é um arquivo JSON válido";
+        QTest::newRow("a folder that is not there")
+            << SettingsFile << "falta/relatorio.pdf" << false
+            << "zelvo: não foi possível gravar o relatório \"%1/falta/relatorio.pdf\": ";
+        QTest::newRow("a full disk")
+            << SettingsFile << "relatorio.pdf" << true
+            << "zelvo: não foi possível gravar o relatório \"%1/relatorio.pdf\": ";
+    }
+
+    void reportRefusedOrNotWritten()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, outputName);
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, errStart);
+        QTemporaryDir dir;
+        write(dir.filePath("carro.zelvo"), input);
+        const QString output = dir.filePath(outputName);
+        const QByteArray old = "the report printed before";
+        write(dir.filePath("relatorio.pdf"), old);
+        Run run;
+        {
+            // The program inherits the limit: its writes past 1 KiB fail as on a full disk.
+            std::optional<FileSizeLimit> full;
+            if (fullDisk)
+                full.emplace(1024);
+            run = runReport({"--report", output, dir.filePath("carro.zelvo")}, dir);
+        }
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith(errStart.arg(dir.path())), qPrintable(run.err));
+        QCOMPARE(run.err.count(u'\n'), 1);
+        QCOMPARE(contentOf(dir.filePath("relatorio.pdf")), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"carro.zelvo", "relatorio.pdf"}));
+    }
+
+private:
+    static void write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    // zelvo --report as an office runs it, without a display, its clock set by the test.
+    static Run runReport(const QStringList& arguments, const QTemporaryDir& dir)
+    {
+        QProcessEnvironment environment;
+        environment.insert("ZELVO_REPORT_TIME", "2026-12-16T14:00:00-03:00");
+        environment.insert("XDG_RUNTIME_DIR", dir.path());
+        return runWithoutDisplay(arguments, {}, environment);
     }
 };
 

@@ -79,6 +79,51 @@ private Q_SLOTS:
         QCOMPARE(errText.isEmpty(), errStart.isEmpty());
     }
 
+    // --report names the PDF and needs the settings file; it opens no port.
+    void readsReport_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode"); // -1: the report is written
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("errStart");
+        const QString usage = QStringLiteral("\n\nUso: zelvo [opções] [ARQUIVO]\n");
+        const auto row = [](const char* name, QStringList arguments, int exitCode, QString report,
+                            QString errStart) {
+            QTest::newRow(name) << (QStringList{"zelvo"} + arguments) << exitCode << report
+                                << errStart;
+        };
+        row("a report", {"--report", "saida.pdf", "Gol.zelvo"}, -1, "saida.pdf", "");
+        row("the file first", {"Gol.zelvo", "--report=relatório 1.pdf"}, -1, "relatório 1.pdf", "");
+        row("no settings file", {"--report", "saida.pdf"}, 2, "saida.pdf",
+            "zelvo: --report precisa do arquivo de ajustes: zelvo --report SAIDA.pdf "
+            "ARQUIVO.zelvo" +
+                usage);
+        row("no name", {"--report"}, 2, "", "zelvo: falta o valor depois de --report" + usage);
+        row("a blank name", {"--report", " ", "Gol.zelvo"}, 2, " ",
+            "zelvo: --report precisa do nome do arquivo PDF" + usage);
+        row("with a port", {"--report", "saida.pdf", "--port", "pts/3", "Gol.zelvo"}, 2,
+            "saida.pdf", "zelvo: --report não conecta ao módulo: não use --port com ele" + usage);
+    }
+
+    void readsReport()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, report);
+        QFETCH(QString, errStart);
+        QString outText;
+        QString errText;
+        QTextStream outStream(&outText);
+        QTextStream errStream(&errText);
+        const shell::CommandLine commandLine =
+            shell::readCommandLine(arguments, outStream, errStream);
+        QCOMPARE(commandLine.exitCode.value_or(-1), exitCode);
+        QCOMPARE(commandLine.report, report);
+        QCOMPARE(errText.left(errStart.size()), errStart);
+        QCOMPARE(errText.isEmpty(), errStart.isEmpty());
+        QCOMPARE(outText, QString());
+    }
+
     void helpNamesEveryOption()
     {
         QString help;
@@ -86,7 +131,8 @@ private Q_SLOTS:
         QTextStream out(&help);
         QTextStream err(&ignored);
         shell::readCommandLine({"zelvo", "--help"}, out, err);
-        for (const char* option : {"-h, --help", "-v, --version", "--port PORTA", "ARQUIVO"})
+        for (const char* option :
+             {"-h, --help", "-v, --version", "--port PORTA", "--report SAIDA.pdf", "ARQUIVO"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
     }
 

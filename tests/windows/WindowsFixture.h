@@ -77,6 +77,7 @@ public:
     ProgressWindow& progressWindow() { return windows_->progress(); }
     ValueLogTools& valueLogTools() { return windows_->valueLogTools(); }
     ChartTools& chartTools() { return windows_->chartTools(); }
+    ReportTools& reportTools() { return windows_->reportTools(); }
     void openFile(const QString& path) { windows_->openFile(path); }
     LiveValueFeed& feed() { return windows_->feed(); }
     DeviceSession& session() { return *session_; }

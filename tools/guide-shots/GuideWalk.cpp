@@ -2,6 +2,7 @@
 
 #include "ModuleTime.h"
 #include "Pictures.h"
+#include "ReportShot.h"
 #include "VehicleWalk.h"
 
 #include "ChartTools.h"
@@ -260,6 +261,7 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
         {"the completion message",
          [] { return messageBox(QStringLiteral("Completada")) != nullptr; },
          [] { messageBox(QStringLiteral("Completada"))->button(QMessageBox::Ok)->click(); }},
+        reportStep(windows),
         {"the programming dialog closing",
          [&windows] { return !windows.programming().isVisible(); },
          [&windows] {

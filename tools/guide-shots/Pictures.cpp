@@ -39,6 +39,11 @@ void saveWindow(QWidget* window, const QString& name)
     store(window->grab(), name);
 }
 
+void saveImage(const QImage& image, const QString& name)
+{
+    store(QPixmap::fromImage(image), name);
+}
+
 void saveScreen(const QString& name, const QRect& area)
 {
     QScreen* screen = QGuiApplication::primaryScreen();

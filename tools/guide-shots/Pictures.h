@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QImage;
 class QMessageBox;
 class QWidget;
 
@@ -17,6 +18,8 @@ void setDirectory(const QDir& directory);
 // DIR/name.png; the path goes to stdout. A failure ends the application with exit code 1.
 void saveWindow(QWidget* window, const QString& name);
 void saveScreen(const QString& name, const QRect& area = {});
+// A picture drawn by the walk itself into DIR/name.png.
+void saveImage(const QImage& image, const QString& name);
 
 // The message box on screen when its caption is caption, else null.
 QMessageBox* messageBox(const QString& caption);

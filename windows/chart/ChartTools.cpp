@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "ReplayFile.h"
 #include "ReplayWindow.h"
+#include "ValueChart.h"
 #include "ValueLog.h"
 
 #include "GuardedConnect.h"
@@ -58,6 +59,24 @@ QList<ReplayWindow*> ChartTools::replays() const
             open.append(replay.data());
     }
     return open;
+}
+
+QImage ChartTools::recentPicture(QSize size) const
+{
+    const ChartHistory& samples = history_->samples();
+    if (samples.empty())
+        return {};
+    // The history's span at most, a minute at least, so that a few reads still draw a line.
+    using std::chrono::milliseconds;
+    const qint64 to = samples.lastMsecs();
+    const qint64 from =
+        std::min(std::max(samples.firstMsecs(), to - milliseconds(LiveHistory::Span).count()),
+                 to - milliseconds(std::chrono::minutes(1)).count());
+    ValueChart chart;
+    chart.draw(samples);
+    chart.showTimes(from, to);
+    // Twice as many pixels, so that the picture stays sharp when printed.
+    return chart.toPixmap(size.width(), size.height(), 2.0).toImage();
 }
 
 void ChartTools::openLogTriggered()

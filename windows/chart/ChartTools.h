@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -27,6 +29,9 @@ public:
     // after a message naming the problem, when it is no value log or cannot be opened.
     ReplayWindow* openReplay(const QString& path);
     QList<ReplayWindow*> replays() const;
+    // The live values of the last minutes drawn into a picture of size, every value's lane
+    // shown, whether the chart's window is open or not; a null picture before any live read.
+    QImage recentPicture(QSize size) const;
 
 private:
     void openLogTriggered();

@@ -36,6 +36,10 @@ MainMenu buildMainMenu(QMainWindow& window)
     menu.vehicle = menu.file->addAction(QStringLiteral("&Dados do veículo…"));
     menu.backups = menu.file->addAction(QStringLiteral("&Backups…"));
     menu.file->addSeparator();
+    menu.report = menu.file->addAction(QStringLiteral("Rela&tório…"));
+    menu.print = menu.file->addAction(QStringLiteral("&Imprimir…"));
+    menu.print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    menu.file->addSeparator();
     menu.logValues = menu.file->addAction(QStringLiteral("&Registrar valores…"));
     menu.logValues->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     menu.logValues->setCheckable(true);

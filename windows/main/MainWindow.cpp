@@ -63,8 +63,8 @@ MainWindow::Busy::Busy(MainWindow& window, const QString& doing)
     : window_(&window),
       lock_(*window.ui_->client,
             {window.menu_.autoConnect, window.menu_.openSettings, window.menu_.saveSettings,
-             window.menu_.backups, window.menu_.logValues, window.menu_.openLog,
-             window.menu_.compare, window.menu_.vehicle})
+             window.menu_.backups, window.menu_.compare, window.menu_.vehicle, window.menu_.report,
+             window.menu_.print, window.menu_.logValues, window.menu_.openLog})
 {
     ++window.busy_;
     window.statusLine_->setActivity(doing);

@@ -27,6 +27,7 @@ class ProgrammingDialog;
 class QCloseEvent;
 class QLineEdit;
 class StatusLine;
+struct ReportContent;
 class UserGuideWindow;
 
 namespace Ui {
@@ -99,6 +100,11 @@ public:
     void vehicleClick();
     // Ajuda's guide, in a window of its own.
     void showUserGuide();
+    // What the customer's report tells of the window: the values as shown, each with its unit
+    // and whether it differs from the module's, the connection, the learnt state, the mixture,
+    // the vehicle record, the time on the live values' clock. No chart picture. nullopt when the
+    // field being edited holds a text its check refuses: the check's message has said so.
+    std::optional<ReportContent> reportContent();
 
 protected:
     // With unwritten changes, asks before the window closes. While an operation waits for the

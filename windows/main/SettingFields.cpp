@@ -2,6 +2,8 @@
 
 #include "WindowForms.h"
 
+#include "SettingsBlock.h"
+
 QLineEdit* settingEdit(Ui::MainWindow& ui, SettingField field)
 {
     switch (field) {
@@ -27,6 +29,21 @@ QLineEdit* settingEdit(Ui::MainWindow& ui, SettingField field)
         return ui.var_inicial;
     case SettingField::tempo_extra:
         return ui.tempo_extra;
+    }
+    return nullptr;
+}
+
+QCheckBox* switchBox(Ui::MainWindow& ui, std::uint8_t bit)
+{
+    switch (bit) {
+    case feature::ColdEngine:
+        return ui.heat_en;
+    case feature::FastAcceleration:
+        return ui.acel_rapida_en;
+    case feature::SlowLambda:
+        return ui.sonda_en;
+    case feature::WideBand:
+        return ui.banda_larga;
     }
     return nullptr;
 }

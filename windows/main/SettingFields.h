@@ -2,6 +2,9 @@
 
 #include "SettingsCodec.h"
 
+#include <cstdint>
+
+class QCheckBox;
 class QLineEdit;
 namespace Ui {
 class MainWindow;
@@ -9,3 +12,5 @@ class MainWindow;
 
 // The main window's edit that shows a settings field.
 QLineEdit* settingEdit(Ui::MainWindow& ui, SettingField field);
+// The main window's box that shows a switch bit of the feature byte.
+QCheckBox* switchBox(Ui::MainWindow& ui, std::uint8_t bit);
