@@ -223,7 +223,7 @@ QString writeLog(const QString& path, int count)
 // meanwhile, in ms.
 double openReplay(const QString& path, std::unique_ptr<ReplayWindow>& window)
 {
-    window.reset(new ReplayWindow(path, std::get<std::unique_ptr<QFile>>(openValueLog(path))));
+    window.reset(new ReplayWindow(path, std::get<OpenedLog>(openValueLog(path))));
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
     QElapsedTimer turn;

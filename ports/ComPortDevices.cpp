@@ -137,19 +137,20 @@ std::vector<ComPortFacts> describeComPorts(const std::vector<std::string>& liste
     };
     for (const std::string& port : listed)
         if (!port.empty() && listedAs(port) == ports.end())
-            ports.push_back(ComPortFacts{port, {}, {}, {}, {}});
+            ports.push_back(ComPortFacts{port, {}, {}, {}, {}, {}});
     for (const ComPortDevice& device : devices) {
         auto entry = listedAs(device.port);
         if (entry == ports.end()) {
             if (!isComName(device.port))
                 continue;
-            ports.push_back(ComPortFacts{device.port, {}, {}, {}, {}});
+            ports.push_back(ComPortFacts{device.port, {}, {}, {}, {}, {}});
             entry = ports.end() - 1;
         }
         entry->usb = usbIdsOf(device.hardwareIds);
         entry->maker = device.manufacturer;
         entry->product = productNameOf(device.friendlyName, device.port);
         entry->serialNumber = entry->isUsb() ? usbSerialNumberOf(device.instanceId) : std::string();
+        entry->instance = entry->isUsb() ? device.instanceId : std::string();
     }
     std::sort(ports.begin(), ports.end(), [](const ComPortFacts& a, const ComPortFacts& b) {
         return naturalLess(a.port, b.port);

@@ -47,6 +47,10 @@ struct ComPortFacts {
     std::string maker;
     std::string product;
     std::string serialNumber;
+    // A USB device's instance id, which tells this adapter from any other of its kind: Windows
+    // keeps it, and the COM number with it, for the same adapter in the same socket. Empty
+    // when not a USB device.
+    std::string instance;
 
     bool isUsb() const { return usb != UsbIds{}; }
     bool operator==(const ComPortFacts&) const = default;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-qsizetype preselectedPort(const QList<PortEntry>& ports, const QString& shownBefore)
+qsizetype preselectedPort(const QList<PortEntry>& ports, const QString& shownBefore,
+                          const QString& lastAdapter)
 {
     const auto indexWhere = [&ports](auto predicate) -> qsizetype {
         const auto found = std::find_if(ports.cbegin(), ports.cend(), predicate);
@@ -12,6 +13,11 @@ qsizetype preselectedPort(const QList<PortEntry>& ports, const QString& shownBef
             indexWhere([&](const PortEntry& p) { return p.name == shownBefore; });
         kept >= 0)
         return kept;
+    if (const qsizetype last = indexWhere([&](const PortEntry& p) {
+            return !lastAdapter.isEmpty() && p.identity == lastAdapter;
+        });
+        last >= 0)
+        return last;
     if (const qsizetype usb =
             indexWhere([](const PortEntry& p) { return p.kind == PortEntry::Kind::UsbAdapter; });
         usb >= 0)

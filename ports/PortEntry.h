@@ -20,6 +20,9 @@ struct PortEntry {
     QString serialNumber;
     std::uint16_t vendorId = 0; // USB ids; 0 when not on USB
     std::uint16_t productId = 0;
+    // What tells this adapter from any other whatever its port's name (AdapterIdentity.h; on
+    // Windows the device's instance id); empty for a port that nothing identifies.
+    QString identity;
 
     bool operator==(const PortEntry&) const = default;
 };

@@ -4,6 +4,7 @@
 
 #include "PortList.h"
 
+#include "AdapterIdentity.h"
 #include "NaturalOrder.h"
 #include "SimulatorRegistry.h"
 
@@ -20,7 +21,7 @@ QString relativeToDev(const QString& path)
     return path.startsWith(dev) ? path.mid(dev.size()) : path;
 }
 
-PortEntry hardwareEntry(const QSerialPortInfo& info)
+PortEntry hardwareEntry(const QSerialPortInfo& info, const QHash<QString, QString>& byId)
 {
     PortEntry entry;
     entry.name = relativeToDev(info.systemLocation());
@@ -32,6 +33,7 @@ PortEntry hardwareEntry(const QSerialPortInfo& info)
         entry.vendorId = info.vendorIdentifier();
         entry.productId = info.productIdentifier();
     }
+    entry.identity = adapterIdentity(entry, byId.value(entry.name));
     return entry;
 }
 
@@ -40,8 +42,9 @@ PortEntry hardwareEntry(const QSerialPortInfo& info)
 QList<PortEntry> hardwarePorts()
 {
     QList<PortEntry> ports;
+    const QHash<QString, QString> byId = byIdNames(QStringLiteral("/dev/serial/by-id"));
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        ports << hardwareEntry(info);
+        ports << hardwareEntry(info, byId);
     // The enumeration's own order changes from boot to boot.
     std::sort(ports.begin(), ports.end(), [](const PortEntry& a, const PortEntry& b) {
         return naturalLess(a.name.toStdString(), b.name.toStdString());

@@ -23,6 +23,9 @@ QList<PortEntry> hardwarePorts()
             entry.kind = PortEntry::Kind::UsbAdapter;
             entry.vendorId = port.usb.vendor;
             entry.productId = port.usb.product;
+            if (!port.instance.empty())
+                entry.identity =
+                    QStringLiteral("instance/") + QString::fromStdString(port.instance);
         }
         ports << entry;
     }

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
@@ -35,8 +36,18 @@ QString toChars(double value, std::chars_format format, int precision)
 
 QChar userDecimalPoint()
 {
-    const QString point = QLocale::system().decimalPoint();
+    const QString point = QLocale().decimalPoint();
     return point.isEmpty() ? QChar(u'.') : point.front();
+}
+
+QString shownDecimal(QString text, QChar decimalPoint)
+{
+    return text.replace(u'.', decimalPoint);
+}
+
+QString shownFixed(double value, int decimals)
+{
+    return shownDecimal(formatFixed(value, decimals));
 }
 
 QString formatGeneral(double value, QChar decimalPoint)
@@ -78,8 +89,23 @@ std::optional<std::int32_t> parseInteger(const QString& text)
     return value;
 }
 
+bool isGroupedThousand(const QString& text, QChar decimalPoint)
+{
+    const QChar group = decimalPoint == u'.' ? u',' : u'.';
+    const QString trimmed = text.trimmed();
+    const qsizetype sign = trimmed.startsWith(u'+') || trimmed.startsWith(u'-') ? 1 : 0;
+    const qsizetype at = trimmed.indexOf(group);
+    const auto digits = [&trimmed](qsizetype from, qsizetype to) {
+        return std::all_of(trimmed.cbegin() + from, trimmed.cbegin() + to, isAsciiDigit);
+    };
+    return at - sign >= 1 && at - sign <= 3 && trimmed[sign] != u'0' && trimmed.size() == at + 4 &&
+           digits(sign, at) && digits(at + 1, at + 4);
+}
+
 std::optional<double> parseReal(const QString& text, QChar decimalPoint)
 {
+    if (isGroupedThousand(text, decimalPoint))
+        return std::nullopt;
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && isBlank(text[begin]))
@@ -105,7 +131,7 @@ std::optional<double> parseReal(const QString& text, QChar decimalPoint)
 
     takeSign();
     qsizetype mantissaDigits = takeDigits();
-    if (i < end && text[i] == decimalPoint) {
+    if (i < end && (text[i] == u'.' || text[i] == u',' || text[i] == decimalPoint)) {
         ascii += '.';
         ++i;
         mantissaDigits += takeDigits();

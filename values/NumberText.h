@@ -11,8 +11,17 @@
 // "%3.2f"...) that always write a point. Neither depends on the process locale: Qt sets the C
 // library's locale from the environment, so snprintf and strtod cannot be used here.
 
-// The user's decimal separator, from the system locale (LC_ALL, LC_NUMERIC, LANG).
+// The user's decimal separator, from Qt's default locale: the system's (LC_ALL, LC_NUMERIC,
+// LANG) unless the program sets another.
 QChar userDecimalPoint();
+
+// A text of the C formats as the windows show it: its point replaced by decimalPoint. Every
+// number with decimals that a window, the chart or a report shows passes through here, so that
+// it reads as the fields do.
+QString shownDecimal(QString text, QChar decimalPoint = userDecimalPoint());
+
+// "%.<decimals>f" of value with the user's decimal separator.
+QString shownFixed(double value, int decimals);
 
 // Shortest text with at most 15 significant digits, no trailing zeros, decimalPoint as the
 // separator ("%.15g" with the separator replaced). A negative zero is written "0". Magnitudes
@@ -29,12 +38,18 @@ QString formatFixed(double value, int decimals, int width = 0);
 // or its value does not fit 32 bits.
 std::optional<std::int32_t> parseInteger(const QString& text);
 
-// A real text: blanks, an optional sign, decimal digits with at most one decimalPoint (digits
+// A real text: blanks, an optional sign, decimal digits with at most one decimal mark (digits
 // on at least one side of it), an optional exponent ('e' or 'E', optional sign, digits), blanks.
-// No group separators, no other separator (a point where the user writes a comma is refused),
-// no "inf" or "nan", no hexadecimal. nullopt also when the magnitude is too large or too small
-// for a double.
+// The mark is a point or a comma whatever decimalPoint is (or decimalPoint itself where it is
+// neither): people type the numeric keypad's point in any locale, and a point is never read as
+// a group separator. No group separators, no "inf" or "nan", no hexadecimal. nullopt also for a grouped thousand
+// (isGroupedThousand) and when the magnitude is too large or too small for a double.
 std::optional<double> parseReal(const QString& text, QChar decimalPoint);
+
+// Whether text reads as a whole number with one group separator: 1 to 3 digits, not starting
+// with 0, the separator that is not decimalPoint, 3 digits ("1.000" where the user writes a
+// comma, "12,500" where a point). It could be a thousand or a decimal, so it is neither.
+bool isGroupedThousand(const QString& text, QChar decimalPoint);
 
 // The device counts are formed as by the C library: the value formatted with "%.0f" and the
 // text read back as an integer. nullopt when that text is no 32-bit integer (infinite, NaN or

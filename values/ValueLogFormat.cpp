@@ -10,6 +10,7 @@ namespace {
 
 const QString Header = QStringLiteral("hora,segundos,endereco,correcao_pct,temperatura_c,map_v,"
                                       "lambda_mv,rpm,injecao_ms,fator_rpm,bytes_hex");
+constexpr ValueLogForm Forms[] = {ValueLogForm::PointDecimals, ValueLogForm::CommaDecimals};
 constexpr int ColumnCount = 11;
 constexpr int FirstValueColumn = 3;
 constexpr int FactorColumn = FirstValueColumn + int(LiveValueCount);
@@ -21,24 +22,37 @@ QString isoTime(const QDateTime& time)
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs);
 }
 
-// A finite number: Qt also reads "inf" and "nan", which no read writes and no axis can hold.
-// Any finite one is taken as read, even one that no module could report.
-std::optional<double> parseNumber(QStringView text)
+QChar columnSeparator(ValueLogForm form)
 {
+    return form == ValueLogForm::PointDecimals ? u',' : u';';
+}
+
+QChar decimalSeparator(ValueLogForm form)
+{
+    return form == ValueLogForm::PointDecimals ? u'.' : u',';
+}
+
+// A finite number: Qt also reads "inf" and "nan", which no read writes and no axis can hold.
+// Any finite one is taken as read, even one that no module could report. A point in a log of
+// commas is a row from the other form.
+std::optional<double> parseNumber(QStringView text, ValueLogForm form)
+{
+    if (form == ValueLogForm::CommaDecimals && text.contains(u'.'))
+        return std::nullopt;
     bool ok = false;
-    const double value = text.toDouble(&ok);
+    const double value = text.toString().replace(u',', u'.').toDouble(&ok);
     return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
-std::optional<LoggedSample> parseRow(QStringView line)
+std::optional<LoggedSample> parseRow(QStringView line, ValueLogForm form)
 {
-    const QList<QStringView> fields = line.split(u',');
+    const QList<QStringView> fields = line.split(columnSeparator(form));
     if (fields.size() != ColumnCount)
         return std::nullopt;
     LoggedSample sample{QDateTime::fromString(fields[0].toString(), Qt::ISODateWithMs), {}};
     const int address = fields[2].toInt();
     const QByteArray bytes = QByteArray::fromHex(fields[BytesColumn].toLatin1());
-    if (!sample.time.isValid() || !parseNumber(fields[1]) ||
+    if (!sample.time.isValid() || !parseNumber(fields[1], form) ||
         (address != exchange::LiveWindowPeriodic && address != exchange::LiveWindowSensors) ||
         bytes.size() != qsizetype(exchange::LiveWindowCount) ||
         fields[BytesColumn].size() != 2 * bytes.size())
@@ -47,7 +61,7 @@ std::optional<LoggedSample> parseRow(QStringView line)
         const QStringView text = fields[FirstValueColumn + int(i)];
         if (text.isEmpty())
             continue;
-        sample.values[i] = parseNumber(text);
+        sample.values[i] = parseNumber(text, form);
         if (!sample.values[i])
             return std::nullopt;
     }
@@ -56,35 +70,46 @@ std::optional<LoggedSample> parseRow(QStringView line)
 
 } // namespace
 
-QString valueLogHeader()
+ValueLogForm valueLogFormFor(QChar decimalPoint)
 {
-    return Header;
+    return decimalPoint == u',' ? ValueLogForm::CommaDecimals : ValueLogForm::PointDecimals;
 }
 
-QString valueLogRow(const LiveRead& read, const QDateTime& start)
+QString valueLogHeader(ValueLogForm form)
 {
-    const LiveTexts texts = liveTexts(read);
+    return QString(Header).replace(u',', columnSeparator(form));
+}
+
+QString valueLogRow(const LiveRead& read, const QDateTime& start, ValueLogForm form)
+{
+    const QChar next = columnSeparator(form);
+    const auto number = [form](QString text) { return text.replace(u'.', decimalSeparator(form)); };
     QString row = isoTime(read.time);
-    row += u',' + formatFixed(double(start.msecsTo(read.time)) / 1000, 3);
-    row += u',' + QString::number(read.window == LiveWindow::At67 ? exchange::LiveWindowPeriodic
+    row += next + number(formatFixed(double(start.msecsTo(read.time)) / 1000, 3));
+    row += next + QString::number(read.window == LiveWindow::At67 ? exchange::LiveWindowPeriodic
                                                                   : exchange::LiveWindowSensors);
-    for (const QString& text : texts)
-        row += u',' + text;
-    row += u',';
+    for (const QString& text : liveTexts(read))
+        row += next + number(text);
+    row += next;
     if (read.window == LiveWindow::At67 && read.rpmFactor)
         row += QString::number(*read.rpmFactor);
-    row += u',' + QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(read.bytes.data()),
+    row += next + QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(read.bytes.data()),
                                                  qsizetype(read.bytes.size()))
                                           .toHex());
     return row;
 }
 
-bool isValueLogHeader(QByteArrayView line)
+std::optional<ValueLogForm> valueLogFormOf(QByteArrayView line)
 {
-    return QString::fromUtf8(line) == Header;
+    const QString text = QString::fromUtf8(line);
+    for (const ValueLogForm form : Forms) {
+        if (text == valueLogHeader(form))
+            return form;
+    }
+    return std::nullopt;
 }
 
-std::optional<LoggedSample> parseValueLogRow(QByteArrayView line)
+std::optional<LoggedSample> parseValueLogRow(QByteArrayView line, ValueLogForm form)
 {
-    return parseRow(QString::fromUtf8(line));
+    return parseRow(QString::fromUtf8(line), form);
 }

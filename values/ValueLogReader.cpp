@@ -2,13 +2,15 @@
 
 #include <QIODevice>
 
-bool readValueLogHeader(QIODevice& device)
+std::optional<ValueLogForm> readValueLogHeader(QIODevice& device)
 {
     const QByteArray line = device.readLine(ValueLogReader::LongestRow);
-    return isValueLogHeader(QByteArrayView(line).trimmed());
+    return valueLogFormOf(QByteArrayView(line).trimmed());
 }
 
-ValueLogReader::ValueLogReader(QIODevice& device) : device_(device) {}
+ValueLogReader::ValueLogReader(QIODevice& device, ValueLogForm form) : device_(device), form_(form)
+{
+}
 
 bool ValueLogReader::readPiece(const std::function<void(const LoggedSample&)>& row)
 {
@@ -53,7 +55,7 @@ void ValueLogReader::takeLine(QByteArrayView line,
     line = line.trimmed(); // also a "\r" of a file saved elsewhere
     if (line.isEmpty())
         return;
-    if (const std::optional<LoggedSample> sample = parseValueLogRow(line))
+    if (const std::optional<LoggedSample> sample = parseValueLogRow(line, form_))
         row(*sample);
     else
         ++skippedRows_;

@@ -5,11 +5,13 @@
 #include <QByteArray>
 
 #include <functional>
+#include <optional>
 
 class QIODevice;
 
-// Reads the first line of device: false when it is not the header, and the device no value log.
-bool readValueLogHeader(QIODevice& device);
+// Reads the first line of device: the form its header tells, nullopt when it is no header, and
+// the device no value log.
+std::optional<ValueLogForm> readValueLogHeader(QIODevice& device);
 
 // Reads a value log from a device a piece at a time, so that a log of any size costs memory only
 // for the rows kept by whoever reads, and the reader can report progress and stop between
@@ -20,8 +22,8 @@ public:
     static constexpr qsizetype LongestRow = 1024;
     static constexpr qint64 PieceSize = 1 << 20;
 
-    // device is read from where it stands: past the header.
-    explicit ValueLogReader(QIODevice& device);
+    // device is read from where it stands: past the header, which told form.
+    ValueLogReader(QIODevice& device, ValueLogForm form);
 
     // Reads the next piece of at most PieceSize bytes, handing each good row to row; false once
     // the device has no more to read, its last row handed or counted.
@@ -34,6 +36,7 @@ private:
     void takeLine(QByteArrayView line, const std::function<void(const LoggedSample&)>& row);
 
     QIODevice& device_;
+    ValueLogForm form_;
     QByteArray piece_;
     QByteArray partial_; // the start of a line that a later piece ends
     int skippedRows_ = 0;

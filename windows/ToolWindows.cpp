@@ -9,10 +9,11 @@
 #include "ReportTools.h"
 #include "ValueLogTools.h"
 
-ToolWindows::ToolWindows(DeviceSession& session, LiveValueFeed::WallClock wallClock)
+ToolWindows::ToolWindows(DeviceSession& session, LiveValueFeed::WallClock wallClock,
+                         PortSources ports)
     : session_(session), feed_(std::move(wallClock)),
       main_(std::make_unique<MainWindow>(session, model_)),
-      port_(std::make_unique<PortWindow>(session, model_)),
+      port_(std::make_unique<PortWindow>(session, model_, std::move(ports))),
       programming_(std::make_unique<ProgrammingDialog>(session, model_)),
       progress_(std::make_unique<ProgressWindow>(session)),
       valueLogTools_(std::make_unique<ValueLogTools>(feed_, *main_)),

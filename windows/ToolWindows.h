@@ -11,6 +11,7 @@
 
 #include "LiveValueFeed.h"
 #include "ModuleModel.h"
+#include "PortSources.h"
 
 #include <QString>
 
@@ -28,8 +29,10 @@ class ReportTools;
 class ToolWindows {
 public:
     // Creates the windows in their fixed order: main, port, programming, progress; wallClock
-    // stamps the live reads (empty: the system's clock).
-    explicit ToolWindows(DeviceSession& session, LiveValueFeed::WallClock wallClock = {});
+    // stamps the live reads (empty: the system's clock); the port window lists ports and keeps
+    // the last adapter as ports says.
+    explicit ToolWindows(DeviceSession& session, LiveValueFeed::WallClock wallClock = {},
+                         PortSources ports = {});
     ~ToolWindows(); // in reverse order
     ToolWindows(const ToolWindows&) = delete;
     ToolWindows& operator=(const ToolWindows&) = delete;

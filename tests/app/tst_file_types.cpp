@@ -52,6 +52,10 @@ private Q_SLOTS:
         QTest::newRow("a value log") << "registro.csv" << header << "text/x-zelvo-value-log";
         QTest::newRow("a value log without an extension")
             << "registro" << header << "text/x-zelvo-value-log";
+        QTest::newRow("a value log with semicolons")
+            << "registro.csv" << QByteArray(header).replace(',', ';') << "text/x-zelvo-value-log";
+        QTest::newRow("a spreadsheet's CSV with semicolons")
+            << "planilha.csv" << QByteArray("hora;valor\n1;2\n") << "text/csv";
         QTest::newRow("a spreadsheet's CSV")
             << "planilha.csv" << QByteArray("hora,valor\n1,2\n") << "text/csv";
         QTest::newRow("a settings file")

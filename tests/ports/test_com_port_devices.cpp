@@ -134,7 +134,9 @@ TEST_P(PortsWithDevices, AreListedOnceWithWhatTheirDevicesTell)
 const ComPortDevice Ch340OnCom3{"COM3", "USB\\VID_1A86&PID_7523&REV_0264\0\0"s,
                                 "USB\\VID_1A86&PID_7523\\5&2A7B3A4C&0&2", "USB-SERIAL CH340 (COM3)",
                                 "wch.cn"};
-const ComPortFacts Ch340Facts{"COM3", {0x1a86, 0x7523}, "wch.cn", "USB-SERIAL CH340", ""};
+const ComPortFacts Ch340Facts{"COM3",   {0x1a86, 0x7523},
+                              "wch.cn", "USB-SERIAL CH340",
+                              "",       "USB\\VID_1A86&PID_7523\\5&2A7B3A4C&0&2"};
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, PortsWithDevices,
@@ -147,12 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {"COM5"},
                  {{"COM5", "FTDIBUS\\COMPORT&VID_0403&PID_6001\0\0"s,
                    "FTDIBUS\\VID_0403+PID_6001+A50285BIA\\0000", "USB Serial Port (COM5)", "FTDI"}},
-                 {{"COM5", {0x0403, 0x6001}, "FTDI", "USB Serial Port", "A50285BIA"}}},
+                 {{"COM5",
+                   {0x0403, 0x6001},
+                   "FTDI",
+                   "USB Serial Port",
+                   "A50285BIA",
+                   "FTDIBUS\\VID_0403+PID_6001+A50285BIA\\0000"}}},
         ListCase{"BuiltInUartNoSerialNumber",
                  {"COM1"},
                  {{"COM1", "ACPI\\PNP0501\0\0"s, "ACPI\\PNP0501\\1", "Communications Port (COM1)",
                    "(Standard port types)"}},
-                 {{"COM1", {}, "(Standard port types)", "Communications Port", ""}}},
+                 {{"COM1", {}, "(Standard port types)", "Communications Port", "", ""}}},
         ListCase{"UnlistedComPortAdded", {"COM1"}, {Ch340OnCom3}, {bare("COM1"), Ch340Facts}},
         ListCase{"PrinterPortAndNamelessLeftOut",
                  {"COM1"},
@@ -164,6 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
             {"CNCA0"},
             {{"CNCA0", "com0com\\port\0\0"s, "COM0COM\\PORT\\CNCA0",
               "com0com - serial port emulator CNCA0", "Vyacheslav Frolov"}},
-            {{"CNCA0", {}, "Vyacheslav Frolov", "com0com - serial port emulator CNCA0", ""}}}));
+            {{"CNCA0", {}, "Vyacheslav Frolov", "com0com - serial port emulator CNCA0", "", ""}}}));
 
 } // namespace

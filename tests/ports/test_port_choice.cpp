@@ -13,13 +13,15 @@ struct ChoiceCase {
     QList<PortEntry> ports;
     QString shownBefore;
     qsizetype expected;
+    QString lastAdapter = {};
 };
 
-PortEntry port(const char* name, Kind kind)
+PortEntry port(const char* name, Kind kind, const char* identity = "")
 {
     PortEntry entry;
     entry.name = name;
     entry.kind = kind;
+    entry.identity = identity;
     return entry;
 }
 
@@ -28,13 +30,14 @@ const PortEntry ttyS1 = port("ttyS1", Kind::BuiltIn);
 const PortEntry ttyUSB0 = port("ttyUSB0", Kind::UsbAdapter);
 const PortEntry ttyACM0 = port("ttyACM0", Kind::UsbAdapter);
 const PortEntry pts3 = port("pts/3", Kind::Simulator);
+const PortEntry ttyUSB1Ftdi = port("ttyUSB1", Kind::UsbAdapter, "by-id/usb-FTDI_A50285BI");
 
 class PreselectedPort : public testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(PreselectedPort, Is)
 {
     const ChoiceCase& c = GetParam();
-    EXPECT_EQ(preselectedPort(c.ports, c.shownBefore), c.expected) << c.what;
+    EXPECT_EQ(preselectedPort(c.ports, c.shownBefore, c.lastAdapter), c.expected) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,6 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"a simulator alone", {pts3}, "", 0},
         ChoiceCase{"the port shown before, still there", {ttyS0, ttyUSB0, pts3}, "pts/3", 2},
         ChoiceCase{"a built-in port chosen before stays chosen", {ttyS0, ttyUSB0}, "ttyS0", 0},
-        ChoiceCase{"the port shown before is gone", {ttyS0, ttyUSB0}, "pts/1", 1}));
+        ChoiceCase{"the port shown before is gone", {ttyS0, ttyUSB0}, "pts/1", 1},
+        ChoiceCase{"the last adapter ahead of the first USB adapter",
+                   {ttyS0, ttyUSB0, ttyUSB1Ftdi},
+                   "",
+                   2,
+                   "by-id/usb-FTDI_A50285BI"},
+        ChoiceCase{"the last adapter absent: the first USB adapter",
+                   {ttyS0, ttyUSB0, ttyACM0},
+                   "",
+                   1,
+                   "by-id/usb-FTDI_A50285BI"},
+        ChoiceCase{"the port shown before ahead of the last adapter",
+                   {ttyS0, ttyUSB0, ttyUSB1Ftdi},
+                   "ttyS0",
+                   0,
+                   "by-id/usb-FTDI_A50285BI"},
+        ChoiceCase{
+            "no adapter remembered matches no port without identity", {ttyS0, pts3}, "", 0, ""}));
 
 } // namespace

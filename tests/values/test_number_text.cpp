@@ -158,7 +158,7 @@ struct RealCase {
 
 class ParseReal : public testing::TestWithParam<std::tuple<RealCase, QChar>> {};
 
-TEST_P(ParseReal, DecimalWithTheUserSeparator)
+TEST_P(ParseReal, DecimalWithAPointOrAComma)
 {
     const auto& [c, separator] = GetParam();
     EXPECT_EQ(parseReal(withSeparator(c.text, separator), separator), c.expected)
@@ -167,24 +167,68 @@ TEST_P(ParseReal, DecimalWithTheUserSeparator)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseReal,
-    testing::Combine(testing::Values(RealCase{"37", 37.0}, RealCase{"12_5", 12.5},
-                                     RealCase{"33_4", 33.4}, RealCase{" 12_5 ", 12.5},
-                                     RealCase{"\t7\t", 7.0}, RealCase{"-1_5e2", -150.0},
-                                     RealCase{"+2_", 2.0}, RealCase{"_5", 0.5},
-                                     RealCase{"1e3", 1000.0}, RealCase{"1E-2", 0.01},
-                                     RealCase{"2_5e+1", 25.0}, RealCase{"1~5", std::nullopt},
-                                     RealCase{"1~000", std::nullopt},
-                                     RealCase{"1~000_5", std::nullopt}, RealCase{"", std::nullopt},
-                                     RealCase{"   ", std::nullopt}, RealCase{"_", std::nullopt},
-                                     RealCase{"-", std::nullopt}, RealCase{"1_5_5", std::nullopt},
-                                     RealCase{"1 5", std::nullopt}, RealCase{"--1", std::nullopt},
-                                     RealCase{"1e", std::nullopt}, RealCase{"1e+", std::nullopt},
-                                     RealCase{"e5", std::nullopt}, RealCase{"_e5", std::nullopt},
-                                     RealCase{"inf", std::nullopt}, RealCase{"-inf", std::nullopt},
-                                     RealCase{"nan", std::nullopt}, RealCase{"0x10", std::nullopt},
-                                     RealCase{"abc", std::nullopt}, RealCase{"1e400", std::nullopt},
-                                     RealCase{"1e-400", std::nullopt}),
+    testing::Combine(
+        testing::Values(RealCase{"37", 37.0}, RealCase{"12_5", 12.5}, RealCase{"33_4", 33.4},
+                        RealCase{" 12_5 ", 12.5}, RealCase{"\t7\t", 7.0},
+                        RealCase{"-1_5e2", -150.0}, RealCase{"+2_", 2.0}, RealCase{"_5", 0.5},
+                        RealCase{"1e3", 1000.0}, RealCase{"1E-2", 0.01}, RealCase{"2_5e+1", 25.0},
+                        RealCase{"1~5", 1.5}, RealCase{"~5", 0.5}, RealCase{"1~5e1", 15.0},
+                        RealCase{"1_000", 1.0}, RealCase{"0~500", 0.5}, RealCase{"1~0005", 1.0005},
+                        RealCase{"1~00", 1.0}, RealCase{"1~000", std::nullopt},
+                        RealCase{"-12~500", std::nullopt}, RealCase{"1~000~000", std::nullopt},
+                        RealCase{"1~000_5", std::nullopt}, RealCase{"", std::nullopt},
+                        RealCase{"   ", std::nullopt}, RealCase{"_", std::nullopt},
+                        RealCase{"-", std::nullopt}, RealCase{"1_5_5", std::nullopt},
+                        RealCase{"1 5", std::nullopt}, RealCase{"--1", std::nullopt},
+                        RealCase{"1e", std::nullopt}, RealCase{"1e+", std::nullopt},
+                        RealCase{"e5", std::nullopt}, RealCase{"_e5", std::nullopt},
+                        RealCase{"inf", std::nullopt}, RealCase{"-inf", std::nullopt},
+                        RealCase{"nan", std::nullopt}, RealCase{"0x10", std::nullopt},
+                        RealCase{"abc", std::nullopt}, RealCase{"1e400", std::nullopt},
+                        RealCase{"1e-400", std::nullopt}),
+        testing::ValuesIn(Separators)));
+
+// What the entry check refuses as ambiguous, with '_' and '~' as above.
+struct GroupedCase {
+    const char* text;
+    bool grouped;
+};
+
+class GroupedThousand : public testing::TestWithParam<std::tuple<GroupedCase, QChar>> {};
+
+TEST_P(GroupedThousand, IsOneGroupOfThreeDigits)
+{
+    const auto& [c, separator] = GetParam();
+    EXPECT_EQ(isGroupedThousand(withSeparator(c.text, separator), separator), c.grouped)
+        << withSeparator(c.text, separator).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, GroupedThousand,
+    testing::Combine(testing::Values(GroupedCase{"1~000", true}, GroupedCase{"999~999", true},
+                                     GroupedCase{" -12~500 ", true}, GroupedCase{"+1~000", true},
+                                     GroupedCase{"1_000", false}, GroupedCase{"0~500", false},
+                                     GroupedCase{"1234~000", false}, GroupedCase{"1~00", false},
+                                     GroupedCase{"1~0000", false}, GroupedCase{"1~000~000", false},
+                                     GroupedCase{"1~0~0", false}, GroupedCase{"~500", false},
+                                     GroupedCase{"1~000e1", false}, GroupedCase{"a~000", false},
+                                     GroupedCase{"1000", false}, GroupedCase{"", false}),
                      testing::ValuesIn(Separators)));
+
+// The windows' numbers: the C formats' digits with the user's separator.
+TEST(ShownDecimal, TakesTheGivenOrTheDefaultLocalesSeparator)
+{
+    EXPECT_EQ(shownDecimal(QStringLiteral("0.93"), u','), QStringLiteral("0,93"));
+    EXPECT_EQ(shownDecimal(QStringLiteral("37500000"), u','), QStringLiteral("37500000"));
+    EXPECT_EQ(shownDecimal(QStringLiteral("0.93"), u'.'), QStringLiteral("0.93"));
+    for (const auto& [locale, text] :
+         {std::pair{QLocale(QLocale::Portuguese, QLocale::Brazil), "52,4"},
+          std::pair{QLocale::c(), "52.4"}}) {
+        QLocale::setDefault(locale);
+        EXPECT_EQ(shownFixed(52.4, 1), QString::fromLatin1(text));
+    }
+    QLocale::setDefault(QLocale::c());
+}
 
 struct RoundCase {
     double value;
@@ -222,7 +266,8 @@ protected:
     {
         expectFixedCases();
         EXPECT_EQ(parseReal(QStringLiteral("1.5"), u'.'), 1.5);
-        EXPECT_EQ(parseReal(QStringLiteral("1,5"), u'.'), std::nullopt);
+        EXPECT_EQ(parseReal(QStringLiteral("1,5"), u'.'), 1.5);
+        EXPECT_EQ(parseReal(QStringLiteral("1,000"), u'.'), std::nullopt);
         EXPECT_EQ(formatGeneral(37.5, u'.'), QStringLiteral("37.5"));
         EXPECT_EQ(roundToInt(15.5), 16);
     }

@@ -27,13 +27,15 @@ struct RowCase {
     const char* name;
     LiveRead read;
     const char* row;
+    ValueLogForm form = ValueLogForm::PointDecimals;
 };
 
 class ValueLogRow : public testing::TestWithParam<RowCase> {};
 
 TEST_P(ValueLogRow, AsWritten)
 {
-    EXPECT_EQ(valueLogRow(GetParam().read, Start), QString::fromUtf8(GetParam().row));
+    EXPECT_EQ(valueLogRow(GetParam().read, Start, GetParam().form),
+              QString::fromUtf8(GetParam().row));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,12 +58,23 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"At72",
                 {Start.addSecs(3600), LiveWindow::At72, Bytes, 2},
                 "2026-12-16T15:03:05.250-03:00,3600.000,72,1,-21,0.03,3333,,,,"
-                "0100e803aa40aa806617"}),
+                "0100e803aa40aa806617"},
+        // Where the decimal separator is a comma; the time keeps ISO's point.
+        RowCase{"At67Comma",
+                {Start.addMSecs(12'500), LiveWindow::At67, Bytes, 1},
+                "2026-12-16T14:03:17.750-03:00;12,500;67;100;21;1,00;450;37500000;0,8;1;"
+                "0100e803aa40aa806617",
+                ValueLogForm::CommaDecimals},
+        RowCase{"At72Comma",
+                {Start.addSecs(3600), LiveWindow::At72, Bytes, 2},
+                "2026-12-16T15:03:05.250-03:00;3600,000;72;1;-21;0,03;3333;;;;"
+                "0100e803aa40aa806617",
+                ValueLogForm::CommaDecimals}),
     [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });
 
-std::string logOf(const QStringList& rows)
+std::string logOf(const QStringList& rows, const QString& header = Header)
 {
-    return (QStringList{Header} + rows).join(u'\n').toStdString() + "\n";
+    return (QStringList{header} + rows).join(u'\n').toStdString() + "\n";
 }
 
 struct ValueLogContents {
@@ -75,22 +88,41 @@ std::optional<ValueLogContents> parseValueLog(const std::string& text)
     QByteArray bytes = QByteArray::fromStdString(text);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    if (!readValueLogHeader(buffer))
+    const std::optional<ValueLogForm> form = readValueLogHeader(buffer);
+    if (!form)
         return std::nullopt;
     ValueLogContents contents;
-    ValueLogReader reader(buffer);
+    ValueLogReader reader(buffer, *form);
     while (reader.readPiece([&](const LoggedSample& row) { contents.samples.push_back(row); })) {
     }
     contents.skippedRows = reader.skippedRows();
     return contents;
 }
 
-TEST(ValueLogParse, ReadsBackWhatWasWritten)
+TEST(ValueLogForms, TheHeaderTellsTheForm)
 {
+    EXPECT_EQ(valueLogHeader(ValueLogForm::PointDecimals), Header);
+    EXPECT_EQ(valueLogHeader(ValueLogForm::CommaDecimals), QString(Header).replace(u',', u';'));
+    for (const ValueLogForm form : {ValueLogForm::PointDecimals, ValueLogForm::CommaDecimals})
+        EXPECT_EQ(valueLogFormOf(valueLogHeader(form).toUtf8()), form);
+    EXPECT_EQ(valueLogFormFor(u','), ValueLogForm::CommaDecimals);
+    EXPECT_EQ(valueLogFormFor(u'.'), ValueLogForm::PointDecimals);
+    // Columns of one form and the other's separator: neither header.
+    EXPECT_EQ(
+        valueLogFormOf(
+            QString(Header).replace(QStringLiteral("hora,"), QStringLiteral("hora;")).toUtf8()),
+        std::nullopt);
+}
+
+class ValueLogParseForm : public testing::TestWithParam<ValueLogForm> {};
+
+TEST_P(ValueLogParseForm, ReadsBackWhatWasWritten)
+{
+    const ValueLogForm form = GetParam();
     const LiveRead at67{Start.addMSecs(500), LiveWindow::At67, Bytes, 2};
     const LiveRead at72{Start.addMSecs(1000), LiveWindow::At72, Bytes, std::nullopt};
-    const std::optional<ValueLogContents> contents =
-        parseValueLog(logOf({valueLogRow(at67, Start), valueLogRow(at72, Start)}));
+    const std::optional<ValueLogContents> contents = parseValueLog(logOf(
+        {valueLogRow(at67, Start, form), valueLogRow(at72, Start, form)}, valueLogHeader(form)));
     ASSERT_TRUE(contents);
     EXPECT_EQ(contents->skippedRows, 0);
     ASSERT_EQ(contents->samples.size(), 2u);
@@ -101,6 +133,30 @@ TEST(ValueLogParse, ReadsBackWhatWasWritten)
     EXPECT_EQ(contents->samples[1].values[std::size_t(LiveValue::Map)], 0.03);
     EXPECT_FALSE(contents->samples[1].values[std::size_t(LiveValue::Rpm)]);
 }
+
+// Rows of the other form, or with the other form's decimal separator, are bad rows of this one.
+TEST_P(ValueLogParseForm, CountsTheOtherFormsRows)
+{
+    const ValueLogForm form = GetParam();
+    const ValueLogForm other = form == ValueLogForm::PointDecimals ? ValueLogForm::CommaDecimals
+                                                                   : ValueLogForm::PointDecimals;
+    const LiveRead read{Start, LiveWindow::At67, Bytes, 1};
+    const QString good = valueLogRow(read, Start, form);
+    const QStringList bad = {
+        valueLogRow(read, Start, other),
+        form == ValueLogForm::CommaDecimals
+            ? QString(good).replace(QStringLiteral(";1,00;"), QStringLiteral(";1.00;"))
+            : QString(good).replace(QStringLiteral(",1.00,"), QStringLiteral(",1,00,")),
+    };
+    const std::optional<ValueLogContents> contents =
+        parseValueLog(logOf(QStringList{good} + bad, valueLogHeader(form)));
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->samples.size(), 1u);
+    EXPECT_EQ(contents->skippedRows, bad.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ValueLogParseForm,
+                         testing::Values(ValueLogForm::PointDecimals, ValueLogForm::CommaDecimals));
 
 TEST(ValueLogParse, CountsAndSkipsTheRowsThatDoNotParse)
 {

@@ -18,6 +18,8 @@
 #include "ShellTest.h"
 
 #include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -53,7 +55,7 @@ public:
         auto ticks = std::make_unique<TimedTicks>();
         ticks_ = ticks.get();
         session_.emplace(std::move(port), executor, std::move(ticks));
-        windows_.emplace(*session_, wallClock);
+        windows_.emplace(*session_, wallClock, ports);
         mainWindow().show();
         mainWindow().activateWindow();
     }
@@ -85,14 +87,8 @@ public:
     bool tickReadout() { return ticks_->tickNow(); }
     const ModuleModel& model() const { return windows_->model(); }
 
-    Ui::MainWindow& main()
-    {
-        return mainWindow().ui();
-    }
-    QString port() const
-    {
-        return QString::fromStdString(device.portName());
-    }
+    Ui::MainWindow& main() { return mainWindow().ui(); }
+    QString port() const { return QString::fromStdString(device.portName()); }
 
     // Presses Config., types the port and presses OK (or Cancelar); boxes are answered by
     // whatever BoxDriver the caller runs.
@@ -114,16 +110,23 @@ public:
         main().ler->click();
     }
 
-    std::size_t framesSent() const
-    {
-        return device.receivedFrames().size();
-    }
+    std::size_t framesSent() const { return device.receivedFrames().size(); }
 
     sim::SimulatedDevice device;
     // How the windows opened next run their exchanges: the tool's worker thread, or inline.
     DeviceSession::Executor executor = DeviceSession::Executor::Inline;
     // Stamps the live reads of the windows opened next; empty: the system's clock.
     LiveValueFeed::WallClock wallClock;
+
+private:
+    QTemporaryDir settingsFolder_;
+
+public:
+    // The ports the windows opened next list, and their settings: a store of the test's own,
+    // which the windows opened again later find as the tool finds the user's at its next start.
+    PortSources ports{availablePorts, std::make_shared<QSettings>(
+                                          settingsFolder_.filePath(QStringLiteral("zelvo.ini")),
+                                          QSettings::IniFormat)};
 
 private:
     std::optional<DeviceSession> session_;

@@ -6,6 +6,8 @@
 
 #include "NumberText.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 QString decimal(const char* text)
@@ -80,8 +82,8 @@ private Q_SLOTS:
             "Aviso!", "1000");
         row("injection -1", "tempo_partida", "-1", "Os valores devem estar entre 0 e 4000!",
             "Aviso!", "1000");
-        row("other separator", "injecao_extra", QStringLiteral("2%15").arg(otherSeparator()), wrong,
-            "Erro!", "10");
+        row("other separator", "injecao_extra", QStringLiteral("2%15").arg(otherSeparator()), "",
+            "", QStringLiteral("2%15").arg(otherSeparator()));
         row("long integer", "tempo_ajuste", QString(5000, u'9'), wrong, "Erro!", "50");
         row("long real", "injecao_extra", QString(400, u'9'), wrong, "Erro!", "10");
         row("mixture letters", "porc_mistura", "abc", wrong, "Erro!", "37");
@@ -118,6 +120,56 @@ private Q_SLOTS:
         }
         QCOMPARE(target->text(), shown);
         QCOMPARE(windows->framesSent(), 0u);
+    }
+
+    // A point and a comma in both locales; a grouped thousand refused as ambiguous.
+    void separators_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        QTest::addColumn<QString>("shown");
+
+        const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
+        const QLocale c = QLocale::c();
+        const auto row = [](const char* tag, const QLocale& locale, const char* name,
+                            const char* typed, const char* message, const char* shown) {
+            QTest::newRow(tag) << locale << name << typed << QString::fromUtf8(message) << shown;
+        };
+        row("pt point", pt, "tempo_extra", "12.5", "", "12.5");
+        row("pt comma", pt, "tempo_extra", "12,5", "", "12,5");
+        row("pt three decimals", pt, "injecao_extra", "1,000", "", "1,000");
+        row("pt grouped", pt, "injecao_extra", "1.000",
+            "Valor Ambíguo! \"1.000\" pode ser 1000 ou 1.", "10");
+        row("pt grouped integer", pt, "tempo_partida", " 1.500",
+            "Valor Ambíguo! \"1.500\" pode ser 1500 ou 1,5.", "1000");
+        row("pt two marks", pt, "tempo_extra", "1.000,5", "Valor Incorreto!", "0");
+        row("C comma", c, "tempo_extra", "12,5", "", "12,5");
+        row("C three decimals", c, "injecao_extra", "1.000", "", "1.000");
+        row("C grouped", c, "limite_corr", "12,500",
+            "Valor Ambíguo! \"12,500\" pode ser 12500 ou 12.5.", "50");
+    }
+
+    void separators()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+        QLineEdit* target = field(name);
+        target->setEnabled(true);
+        BoxDriver boxes;
+        edit(target, typed);
+        QCOMPARE(boxes.seen.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            QCOMPARE(boxes.seen[0].text, message);
+            QCOMPARE(boxes.seen[0].caption, QStringLiteral("Erro!"));
+        }
+        QCOMPARE(target->text(), shown);
     }
 
     void lowerMaximumPullsTheMixtureDown()

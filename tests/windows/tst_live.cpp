@@ -6,6 +6,9 @@
 
 #include "DeviceCommands.h"
 #include "LiveDataMap.h"
+#include "NumberText.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -37,19 +40,19 @@ class LiveTest : public WindowsTest {
     }
 
     // The fields for the bytes at device addresses 67 to 76, the engine speed at factor (0 for
-    // none).
-    QStringList fieldsForTheDevice(std::int32_t factor)
+    // none), the decimals with point.
+    QStringList fieldsForTheDevice(std::int32_t factor, QChar point)
     {
         const sim::Ram ram = windows->device.ram();
         LiveWindowBytes window;
         std::copy_n(ram.begin() + exchange::LiveWindowPeriodic, window.size(), window.begin());
         const SensorTexts sensors = readSensors(LiveWindow::At67, window);
         return {sensors.temperature,
-                sensors.map,
+                shownDecimal(sensors.map, point),
                 sensors.lambda,
                 sensors.correction,
                 readEngineSpeed(window, factor),
-                readInjectionTime(window)};
+                shownDecimal(readInjectionTime(window), point)};
     }
 
     std::size_t periodicReads()
@@ -71,11 +74,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("factorText");
         QTest::addColumn<int>("factor");
-        QTest::newRow("factor 1") << "1" << 1;
-        QTest::newRow("factor 2") << "2" << 2;
-        QTest::newRow("factor 8") << "8" << 8;
-        QTest::newRow("factor 0: no engine speed") << "0" << 0;
-        QTest::newRow("factor not an integer: no engine speed") << "x" << 0;
+        QTest::addColumn<QLocale>("locale");
+        const QLocale c = QLocale::c();
+        QTest::newRow("factor 1") << "1" << 1 << c;
+        QTest::newRow("factor 2") << "2" << 2 << c;
+        QTest::newRow("factor 8") << "8" << 8 << c;
+        QTest::newRow("factor 0: no engine speed") << "0" << 0 << c;
+        QTest::newRow("factor not an integer: no engine speed") << "x" << 0 << c;
+        // MAP and injection time with the fields' comma.
+        QTest::newRow("pt_BR") << "1" << 1 << QLocale(QLocale::Portuguese, QLocale::Brazil);
     }
 
     // Programar closed with Cancelar starts the readout without a Ler.
@@ -83,6 +90,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, factorText);
         QFETCH(int, factor);
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+        const QChar point = locale.decimalPoint().front();
         {
             BoxDriver boxes;
             windows->connectTo(windows->port());
@@ -94,11 +105,11 @@ private Q_SLOTS:
         main().prog->click();
         QVERIFY(readoutRunning());
 
-        const QStringList cold = fieldsForTheDevice(factor);
+        const QStringList cold = fieldsForTheDevice(factor, point);
         QVERIFY(windows->tickReadout());
         QCOMPARE(liveFields(), cold);
         clock.set(10min);
-        const QStringList warm = fieldsForTheDevice(factor);
+        const QStringList warm = fieldsForTheDevice(factor, point);
         QVERIFY(warm != cold);
         QVERIFY(windows->tickReadout());
         QCOMPARE(liveFields(), warm);

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -36,21 +37,22 @@ qint64 wallMsecs(std::chrono::milliseconds t)
 
 QString shown(LiveValue value, double number)
 {
-    return formatFixed(number, chartQuantity(value).decimals);
+    return shownFixed(number, chartQuantity(value).decimals);
 }
 
 // A log of reads at 67 every 500 ms from start, count of them, with no reads between the
 // half and a minute later.
-QString writeLog(const QString& path, int count, const QStringList& badRows = {})
+QString writeLog(const QString& path, int count, const QStringList& badRows = {},
+                 ValueLogForm form = ValueLogForm::PointDecimals)
 {
     const QDateTime start = WindowsTest::WallEpoch;
-    QStringList lines{valueLogHeader()};
+    QStringList lines{valueLogHeader(form)};
     for (int i = 0; i < count; ++i) {
         const qint64 at = 500 * i + (i >= count / 2 ? 60'000 : 0);
         const auto bytes = sim::engineBytesAt(std::chrono::milliseconds(at), 1);
         LiveWindowBytes window;
         std::copy_n(bytes.begin(), window.size(), window.begin());
-        lines << valueLogRow({start.addMSecs(at), LiveWindow::At67, window, 1}, start);
+        lines << valueLogRow({start.addMSecs(at), LiveWindow::At67, window, 1}, start, form);
         if (i == 1)
             lines << badRows;
     }
@@ -61,6 +63,8 @@ QString writeLog(const QString& path, int count, const QStringList& badRows = {}
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ValueLogForm)
 
 class LiveChartTest : public ProgrammingDriver {
     Q_OBJECT
@@ -118,8 +122,19 @@ private Q_SLOTS:
 
     void cleanup() { tearDownWindows(); }
 
+    void drawsWhatTheReadoutShows_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("C") << QLocale::c();
+        QTest::newRow("pt_BR") << QLocale(QLocale::Portuguese, QLocale::Brazil);
+    }
+
+    // The read-out in the fields' decimal separator, as the readout.
     void drawsWhatTheReadoutShows()
     {
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
         windows->connectAndRead();
         openChart();
         const std::size_t framesBefore = windows->framesSent();
@@ -138,6 +153,7 @@ private Q_SLOTS:
         // The cursor reads out the values at its time.
         chart().placeCursor(wallMsecs(600s));
         const QStringList fields = readoutFields();
+        QCOMPARE(fields[2].contains(locale.decimalPoint()), true);
         QCOMPARE(chartWindow().cursorText(),
                  QDateTime::fromMSecsSinceEpoch(wallMsecs(600s)).toString(u"HH:mm:ss") +
                      QStringLiteral(" — Correção %1 % · Temperatura %2 °C · MAP %3 V · "
@@ -241,16 +257,22 @@ private Q_SLOTS:
     void replaysASavedLog_data()
     {
         QTest::addColumn<QStringList>("badRows");
-        QTest::newRow("good") << QStringList{};
-        QTest::newRow("three bad rows")
-            << QStringList{QStringLiteral("x"), QStringLiteral("1,2,3"),
-                           QStringLiteral("2026-12-16T14:00:00.000-03:00,0,67,a,,,,,,,00")};
+        QTest::addColumn<ValueLogForm>("form");
+        const QStringList bad{QStringLiteral("x"), QStringLiteral("1,2,3"),
+                              QStringLiteral("2026-12-16T14:00:00.000-03:00,0,67,a,,,,,,,00")};
+        QTest::newRow("good") << QStringList{} << ValueLogForm::PointDecimals;
+        QTest::newRow("three bad rows") << bad << ValueLogForm::PointDecimals;
+        // Recorded where the decimal separator is a comma, replayed in any locale.
+        QTest::newRow("semicolons") << QStringList{} << ValueLogForm::CommaDecimals;
+        QTest::newRow("semicolons, three bad rows") << bad << ValueLogForm::CommaDecimals;
     }
 
     void replaysASavedLog()
     {
         QFETCH(QStringList, badRows);
-        const QString path = writeLog(folder.filePath(QStringLiteral("replay.csv")), 400, badRows);
+        QFETCH(ValueLogForm, form);
+        const QString path =
+            writeLog(folder.filePath(QStringLiteral("replay.csv")), 400, badRows, form);
         BoxDriver boxes;
         ReplayWindow* replay = windows->chartTools().openReplay(path);
         QVERIFY(replay != nullptr);

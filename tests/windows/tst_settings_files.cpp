@@ -123,11 +123,12 @@ private Q_SLOTS:
             return actions;
         };
         QCOMPARE(describe(menu.file),
-                 (QStringList{"&Conectar automaticamente Ctrl+K", " ", "Abrir a&justes… Ctrl+O",
-                              "Sa&lvar ajustes como… Ctrl+S", "C&omparar com arquivo… ",
-                              "&Dados do veículo… ", "&Backups… ", " ", "Rela&tório… ",
-                              "&Imprimir… Ctrl+P", " ", "&Registrar valores… Ctrl+R",
-                              "&Abrir registro… ", " ", "&Sair "}));
+                 (QStringList{"&Conectar automaticamente Ctrl+K",
+                              "Conectar ao último adaptador Ctrl+Shift+K", " ",
+                              "Abrir a&justes… Ctrl+O", "Sa&lvar ajustes como… Ctrl+S",
+                              "C&omparar com arquivo… ", "&Dados do veículo… ", "&Backups… ", " ",
+                              "Rela&tório… ", "&Imprimir… Ctrl+P", " ",
+                              "&Registrar valores… Ctrl+R", "&Abrir registro… ", " ", "&Sair "}));
         QCOMPARE(describe(menu.help), (QStringList{"&Guia do usuário F1", "&Sobre "}));
 
         // Ctrl+O opens the file dialog; a name and Enter open the file.

@@ -8,12 +8,14 @@
 
 #include "DeviceCommands.h"
 #include "LiveDataMap.h"
+#include "NumberText.h"
 #include "StatusLine.h"
 #include "ValueLog.h"
 #include "ValueLogFormat.h"
 
 #include <QAction>
 #include <QFileDialog>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -49,6 +51,23 @@ RamWindow ramWindow(const sim::Ram& ram, std::uint16_t address)
             {sensors.correction, sensors.temperature, sensors.map, sensors.lambda,
              at67 ? readEngineSpeed(bytes, 1) : QString(),
              at67 ? readInjectionTime(bytes) : QString()}};
+}
+
+// The form a log takes in this run's locale, and what goes between its columns and in its
+// decimals.
+ValueLogForm formHere()
+{
+    return valueLogFormFor(userDecimalPoint());
+}
+
+QChar columnsHere()
+{
+    return formHere() == ValueLogForm::CommaDecimals ? u';' : u',';
+}
+
+QChar decimalsHere()
+{
+    return formHere() == ValueLogForm::CommaDecimals ? u',' : u'.';
 }
 
 } // namespace
@@ -106,10 +125,28 @@ private Q_SLOTS:
 
     void cleanup() { tearDownWindows(); }
 
-    // Ler's read at 72, then the periodic reads at 67, at three moments of the warm-up.
+    void rowsHoldTheRamBytesAndTheirValues_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QString>("decimals");
+        QTest::newRow("C") << QLocale::c() << ","
+                           << ".";
+        QTest::newRow("pt_BR") << QLocale(QLocale::Portuguese, QLocale::Brazil) << ";"
+                               << ",";
+    }
+
+    // Ler's read at 72, then the periodic reads at 67, at three moments of the warm-up; the
+    // columns and decimals as the user's spreadsheet takes them.
     void rowsHoldTheRamBytesAndTheirValues()
     {
-        const QString path = folder.filePath(QStringLiteral("rows.csv"));
+        QFETCH(QLocale, locale);
+        QFETCH(QString, columns);
+        QFETCH(QString, decimals);
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+        const QString name = QStringLiteral("rows-%1.csv").arg(QTest::currentDataTag());
+        const QString path = folder.filePath(name);
         startFromTheMenu(path);
         QVERIFY(log().recording());
         QVERIFY(logAction()->isChecked());
@@ -130,7 +167,8 @@ private Q_SLOTS:
         const QStringList lines = linesOf(path);
         QCOMPARE(lines.front(), QStringLiteral("hora,segundos,endereco,correcao_pct,"
                                                "temperatura_c,map_v,lambda_mv,rpm,injecao_ms,"
-                                               "fator_rpm,bytes_hex"));
+                                               "fator_rpm,bytes_hex")
+                                    .replace(u',', columns));
         for (const auto& [t, window] : expected) {
             const QDateTime time = WallEpoch.addMSecs(t.count());
             const QString stamp = time.toString(Qt::ISODateWithMs);
@@ -139,17 +177,20 @@ private Q_SLOTS:
                 return line.startsWith(stamp);
             });
             QVERIFY2(row != lines.end(), qPrintable(stamp));
-            const QStringList fields = row->split(u',');
+            const QStringList fields = row->split(columns);
             QCOMPARE(fields.size(), 11);
             QCOMPARE(fields[0], QStringLiteral("%1-03:00").arg(stamp.left(23)));
-            QCOMPARE(fields[1], QString::number(double(t.count() - 5000) / 1000, 'f', 3));
+            QCOMPARE(
+                fields[1],
+                QString::number(double(t.count() - 5000) / 1000, 'f', 3).replace(u'.', decimals));
             const bool at67 = t != 6s;
             QCOMPARE(fields[2], at67 ? QStringLiteral("67") : QStringLiteral("72"));
-            QCOMPARE(fields.mid(3, 6), window.values);
+            QCOMPARE(fields.mid(3, 6), QStringList(window.values).replaceInStrings(".", decimals));
             QCOMPARE(fields[9], at67 ? QStringLiteral("1") : QString());
             QCOMPARE(fields[10], window.hex);
         }
-        QCOMPARE(statusNote(), QStringLiteral("Registro: rows.csv · %1 linhas").arg(log().rows()));
+        QCOMPARE(statusNote(),
+                 QStringLiteral("Registro: %1 · %2 linhas").arg(name).arg(log().rows()));
     }
 
     // Read back by another reader after every row: nothing waits in a buffer.
@@ -192,7 +233,8 @@ private Q_SLOTS:
         tickAt(9s);
         const QStringList lines = linesOf(second);
         QCOMPARE(lines.size(), 1 + log().rows());
-        QCOMPARE(lines.last().section(u',', 1, 1), QStringLiteral("2.000")); // counted anew
+        QCOMPARE(lines.last().section(columnsHere(), 1, 1),
+                 QStringLiteral("2.000").replace(u'.', decimalsHere())); // counted anew
         QCOMPARE(linesOf(first), stopped);
     }
 
@@ -236,7 +278,7 @@ private Q_SLOTS:
         QVERIFY(log().rows() >= 2);
         QCOMPARE(lines.size(), 1 + log().rows()); // whole rows only, none cut
         for (const QString& line : lines.mid(1))
-            QCOMPARE(line.count(u','), 10);
+            QCOMPARE(line.count(columnsHere()), 10);
         QCOMPARE(statusNote(), QString());
         QVERIFY(!logAction()->isChecked());
         QVERIFY(readoutRunning()); // the readout goes on
@@ -306,7 +348,7 @@ private Q_SLOTS:
         QVERIFY(windows->valueLogTools().startLog(link));
         windows->valueLogTools().stopLog();
         QCOMPARE(QFileInfo(link).symLinkTarget(), target);
-        QCOMPARE(linesOf(target), QStringList{valueLogHeader()});
+        QCOMPARE(linesOf(target), QStringList{valueLogHeader(formHere())});
     }
 };
 

@@ -39,12 +39,12 @@ LiveChartWindow& ChartTools::chart()
 
 ReplayWindow* ChartTools::openReplay(const QString& path)
 {
-    std::variant<std::unique_ptr<QFile>, QString> opened = openValueLog(path);
+    std::variant<OpenedLog, QString> opened = openValueLog(path);
     if (const QString* problem = std::get_if<QString>(&opened)) {
         shell::showMessage(*problem, QStringLiteral("Abrir registro"));
         return nullptr;
     }
-    auto* replay = new ReplayWindow(path, std::move(std::get<std::unique_ptr<QFile>>(opened)));
+    auto* replay = new ReplayWindow(path, std::move(std::get<OpenedLog>(opened)));
     replays_.removeAll(nullptr);
     replays_.append(replay);
     replay->show();

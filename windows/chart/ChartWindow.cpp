@@ -29,7 +29,7 @@ QString valuesText(const LiveNumbers& values)
         const std::optional<double>& number = values[std::size_t(value)];
         parts << QStringLiteral("%1 %2 %3")
                      .arg(quantity.name,
-                          number ? formatFixed(*number, quantity.decimals) : QStringLiteral("–"),
+                          number ? shownFixed(*number, quantity.decimals) : QStringLiteral("–"),
                           quantity.unit);
     }
     return parts.join(QStringLiteral(" · "));

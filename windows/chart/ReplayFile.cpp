@@ -7,7 +7,7 @@
 #include <QPromise>
 #include <QtConcurrent>
 
-std::variant<std::unique_ptr<QFile>, QString> openValueLog(const QString& path)
+std::variant<OpenedLog, QString> openValueLog(const QString& path)
 {
     const QString name = QDir::toNativeSeparators(path);
     const QFileInfo info(path);
@@ -22,20 +22,22 @@ std::variant<std::unique_ptr<QFile>, QString> openValueLog(const QString& path)
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
         return QStringLiteral("Erro ao abrir \"%1\": %2").arg(name, file->errorString());
-    if (!readValueLogHeader(*file))
+    const std::optional<ValueLogForm> form = readValueLogHeader(*file);
+    if (!form)
         return QStringLiteral("\"%1\" não é um registro de valores do Zelvo.").arg(name);
-    return file;
+    return OpenedLog{std::move(file), *form};
 }
 
-QFuture<std::shared_ptr<const LoadedLog>> loadValueLog(std::unique_ptr<QFile> file)
+QFuture<std::shared_ptr<const LoadedLog>> loadValueLog(OpenedLog opened)
 {
     // Shared, since the task is copied; only the worker touches the file from now on.
-    std::shared_ptr<QFile> log = std::move(file);
-    return QtConcurrent::run([log](QPromise<std::shared_ptr<const LoadedLog>>& promise) {
+    std::shared_ptr<QFile> log = std::move(opened.file);
+    const ValueLogForm form = opened.form;
+    return QtConcurrent::run([log, form](QPromise<std::shared_ptr<const LoadedLog>>& promise) {
         // Never more than a log's largest size, so the progress fits an int.
         promise.setProgressRange(0, int(std::min(log->size(), LargestLog)));
         auto loaded = std::make_shared<LoadedLog>();
-        ValueLogReader reader(*log);
+        ValueLogReader reader(*log, form);
         const auto keep = [&loaded](const LoggedSample& sample) {
             loaded->rows.add(sample.time.toMSecsSinceEpoch(), sample.values);
         };

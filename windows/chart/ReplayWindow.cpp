@@ -10,7 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-ReplayWindow::ReplayWindow(const QString& path, std::unique_ptr<QFile> log, QWidget* parent)
+ReplayWindow::ReplayWindow(const QString& path, OpenedLog log, QWidget* parent)
     : ChartWindow(parent), log_(std::make_shared<LoadedLog>()), progress_(new QProgressBar),
       cancel_(new QPushButton(QStringLiteral("Cancelar"))), rowCount_(new QLabel),
       whole_(new QPushButton(QStringLiteral("&Ver tudo")))

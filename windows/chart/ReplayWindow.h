@@ -16,7 +16,7 @@ class QPushButton;
 // which closes it; each view draws at most a few points a pixel, whatever the rows.
 class ReplayWindow : public ChartWindow {
 public:
-    ReplayWindow(const QString& path, std::unique_ptr<QFile> log, QWidget* parent = nullptr);
+    ReplayWindow(const QString& path, OpenedLog log, QWidget* parent = nullptr);
     ~ReplayWindow() override;
 
     // Its rows read and drawn, or read in part and the window closed with a message.

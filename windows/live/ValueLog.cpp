@@ -1,7 +1,8 @@
 #include "ValueLog.h"
 
 #include "LiveValueFeed.h"
-#include "ValueLogFormat.h"
+
+#include "NumberText.h"
 
 #include "RegularFile.h"
 
@@ -24,7 +25,8 @@ std::optional<QString> ValueLog::start(const QString& path)
     path_ = path;
     start_ = feed_.now();
     rows_ = 0;
-    if (!writeLine(valueLogHeader())) {
+    form_ = valueLogFormFor(userDecimalPoint());
+    if (!writeLine(valueLogHeader(form_))) {
         const QString reason = file_->errorString();
         stop();
         return reason;
@@ -41,7 +43,7 @@ void ValueLog::record(const LiveRead& read)
 {
     if (!recording())
         return;
-    if (!writeLine(valueLogRow(read, start_))) {
+    if (!writeLine(valueLogRow(read, start_, form_))) {
         const QString reason = file_->errorString();
         stop();
         Q_EMIT failed(reason);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LiveRead.h"
+#include "ValueLogFormat.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -16,7 +17,8 @@ class LiveValueFeed;
 inline const QString ValueLogFileFilter =
     QStringLiteral("Registro de valores (*.csv);;Todos os arquivos (*)");
 
-// Records every live read of the feed as a row of a CSV file (values/ValueLogFormat.h). Each
+// Records every live read of the feed as a row of a CSV file (values/ValueLogFormat.h), in the
+// form that the user's decimal separator at its start calls for. Each
 // row goes to the system as soon as it is formed, so a crash or a pulled cable loses at most
 // the row being written; a row that cannot be written ends the log with what was written
 // before it.
@@ -49,6 +51,7 @@ private:
     std::unique_ptr<QFile> file_;
     QString path_;
     QDateTime start_;
+    ValueLogForm form_ = ValueLogForm::PointDecimals;
     qint64 rows_ = 0;
     LiveValueFeed& feed_;
 };

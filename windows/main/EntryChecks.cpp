@@ -1,5 +1,7 @@
 // The exit checks of the eleven settings fields: a text that is no number, or a number out of
-// range, is answered with the field's message and replaced by the text it had on entry.
+// range, is answered with the field's message and replaced by the text it had on entry. A
+// grouped thousand ("1.000" where the user writes a comma) gets a message of its own: the
+// field cannot know which of two numbers was meant.
 
 #include "MainWindow.h"
 #include "SettingFields.h"
@@ -22,6 +24,16 @@ double realOrThrow(const QString& text)
     if (!value)
         throw shell::ConversionError(QStringLiteral("'%1' não é um número válido").arg(text));
     return *value;
+}
+
+// "Valor Ambíguo! "1.000" pode ser 1000 ou 1."
+QString ambiguityMessage(const QString& text, QChar decimalPoint)
+{
+    const QString trimmed = text.trimmed();
+    const QString whole = QString(trimmed).remove(decimalPoint == u'.' ? u',' : u'.');
+    const double decimal = parseReal(QString(whole).insert(whole.size() - 3, u'.'), u'.').value();
+    return QStringLiteral("Valor Ambíguo! \"%1\" pode ser %2 ou %3.")
+        .arg(trimmed, whole, formatGeneral(decimal, decimalPoint));
 }
 
 } // namespace
@@ -55,22 +67,24 @@ bool MainWindow::checkEntry(SettingField field)
     if (uncheckedField_ == edit)
         uncheckedField_ = nullptr;
 
-    const std::optional<double> value = entryValue(rule.kind, edit->text(), userDecimalPoint());
-    if (!value) {
-        shell::showMessage(QString::fromUtf8(rule.parseMessage), QStringLiteral("Erro!"));
+    const auto refuse = [&](const QString& message, const QString& caption) {
+        shell::showMessage(message, caption);
         edit->setText(savedFieldText_);
         return false;
-    }
+    };
+    const QChar point = userDecimalPoint();
+    if (isGroupedThousand(edit->text(), point))
+        return refuse(ambiguityMessage(edit->text(), point), QStringLiteral("Erro!"));
+    const std::optional<double> value = entryValue(rule.kind, edit->text(), point);
+    if (!value)
+        return refuse(QString::fromUtf8(rule.parseMessage), QStringLiteral("Erro!"));
     const auto upperBound = [&]() -> double {
         if (field == SettingField::porc_mistura)
             return static_cast<float>(realOrThrow(ui_->limite_corr->text()));
         return rule.high;
     };
-    if (*value < rule.low || *value > upperBound()) {
-        shell::showMessage(QString::fromUtf8(rule.rangeMessage), QStringLiteral("Aviso!"));
-        edit->setText(savedFieldText_);
-        return false;
-    }
+    if (*value < rule.low || *value > upperBound())
+        return refuse(QString::fromUtf8(rule.rangeMessage), QStringLiteral("Aviso!"));
     if (field == SettingField::limite_corr &&
         realOrThrow(ui_->porc_mistura->text()) > realOrThrow(ui_->limite_corr->text()))
         ui_->porc_mistura->setText(ui_->limite_corr->text());

@@ -13,7 +13,7 @@ void MainWindow::takeLiveRead(const LiveWindowBytes& window67)
 {
     showSensors(readSensors(LiveWindow::At67, window67));
     ui_->atual_rpm->setText(readEngineSpeed(window67, engineSpeedFactor()));
-    ui_->atual_inj->setText(readInjectionTime(window67));
+    ui_->atual_inj->setText(shownDecimal(readInjectionTime(window67)));
 }
 
 std::optional<std::int32_t> MainWindow::engineSpeedFactor() const
@@ -34,7 +34,7 @@ void MainWindow::takeLiveReadFailure(LinkError error)
 void MainWindow::showSensors(const SensorTexts& sensors)
 {
     ui_->atual_temp->setText(sensors.temperature);
-    ui_->atual_map->setText(sensors.map);
+    ui_->atual_map->setText(shownDecimal(sensors.map));
     ui_->atual_lambda->setText(sensors.lambda);
     ui_->atual_corr->setText(sensors.correction);
 }

@@ -27,6 +27,8 @@ MainMenu buildMainMenu(QMainWindow& window)
     menu.file = bar->addMenu(QStringLiteral("&Arquivo"));
     menu.autoConnect = menu.file->addAction(QStringLiteral("&Conectar automaticamente"));
     menu.autoConnect->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    menu.reconnect = menu.file->addAction(QString());
+    menu.reconnect->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
     menu.file->addSeparator();
     menu.openSettings = menu.file->addAction(QStringLiteral("Abrir a&justes…"));
     menu.openSettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));

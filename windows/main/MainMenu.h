@@ -9,6 +9,7 @@ class QMenu;
 struct MainMenu {
     QMenu* file;           // &Arquivo
     QAction* autoConnect;  // Conectar automaticamente, Ctrl+K; first
+    QAction* reconnect;    // Conectar a <porta>, Ctrl+Shift+K: the last adapter
     QAction* openSettings; // Abrir a&justes…, Ctrl+O
     QAction* saveSettings; // Sa&lvar ajustes como…, Ctrl+S
     QAction* compare;      // C&omparar com arquivo…

@@ -57,14 +57,16 @@ void MainWindow::useDialogs(PortWindow& port, ProgrammingDialog& programming)
         forgetConnection();
         takePortWindowOutcome();
     });
+    connectReconnectAction();
 }
 
 MainWindow::Busy::Busy(MainWindow& window, const QString& doing)
     : window_(&window),
       lock_(*window.ui_->client,
-            {window.menu_.autoConnect, window.menu_.openSettings, window.menu_.saveSettings,
-             window.menu_.backups, window.menu_.compare, window.menu_.vehicle, window.menu_.report,
-             window.menu_.print, window.menu_.logValues, window.menu_.openLog})
+            {window.menu_.autoConnect, window.menu_.reconnect, window.menu_.openSettings,
+             window.menu_.saveSettings, window.menu_.backups, window.menu_.compare,
+             window.menu_.vehicle, window.menu_.report, window.menu_.print,
+             window.menu_.logValues, window.menu_.openLog})
 {
     ++window.busy_;
     window.statusLine_->setActivity(doing);

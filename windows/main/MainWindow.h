@@ -71,6 +71,9 @@ public:
     // Arquivo > Conectar automaticamente: the live readout stopped, the port window tries the
     // known USB-serial adapters and the simulators until one answers.
     void connectAutomatically();
+    // Arquivo > Conectar a <porta>: OK in the port window on the adapter last connected
+    // through, when it is present (LastAdapterAction.cpp).
+    void reconnectClick();
     void sairClick();
     shell::Flow lerClick();
     void gravarClick();
@@ -125,6 +128,9 @@ private:
     void connectMenu();
     // The buttons and the live readout after the port window replaced the connection.
     void takePortWindowOutcome();
+    // Conectar a <porta> named after the last adapter's port, enabled only while it is listed.
+    void connectReconnectAction();
+    void showReconnectAction();
     // While an operation waits for the module: the window's input locked, the status line
     // telling what it waits for. Ends when destroyed, also after the window has gone.
     class Busy {

@@ -5,7 +5,6 @@
 #include "OpenFailureDetail.h"
 #include "PortChoice.h"
 #include "PortDetails.h"
-#include "PortList.h"
 #include "WindowForms.h"
 
 #include "FormSetup.h"
@@ -15,8 +14,12 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
-PortWindow::PortWindow(DeviceSession& session, ModuleModel& model, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::PortWindow>()), session_(session), model_(model)
+PortWindow::PortWindow(DeviceSession& session, ModuleModel& model, PortSources sources,
+                       QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::PortWindow>()), session_(session), model_(model),
+      portList_(std::move(sources.list)),
+      store_(sources.store ? std::move(sources.store) : LastAdapter::userStore()),
+      lastAdapter_(*store_)
 {
     ui_->setupUi(this);
     finishSetup(this);
@@ -52,7 +55,7 @@ void PortWindow::listPorts()
     if (listing_.isRunning())
         listAgain_ = true;
     else
-        listing_.setFuture(QtConcurrent::run(availablePorts));
+        listing_.setFuture(QtConcurrent::run(portList_));
 }
 
 void PortWindow::showPorts(const QList<PortEntry>& ports)
@@ -72,7 +75,8 @@ void PortWindow::showPorts(const QList<PortEntry>& ports)
     if (typed && combo->findText(shown) < 0)
         combo->setEditText(shown); // a name the user typed stays as typed
     else
-        combo->setCurrentIndex(static_cast<int>(preselectedPort(ports, shown)));
+        combo->setCurrentIndex(
+            static_cast<int>(preselectedPort(ports, shown, lastAdapter_.identity())));
 }
 
 void PortWindow::showEvent(QShowEvent* event)
@@ -117,12 +121,24 @@ void PortWindow::takeVersion(const QString& port, const FirmwareVersion& version
 {
     const QString firmware = QStringLiteral("%1.%2").arg(version[0]).arg(version[1]);
     model_.connect(port, firmware);
+    // Named as the list names it, or with its /dev/ path.
+    const QString listed = port.startsWith(QStringLiteral("/dev/")) ? port.mid(5) : port;
+    for (const PortEntry& entry : shownPorts_) {
+        if (entry.name == listed)
+            lastAdapter_.remember(entry);
+    }
     shell::showMessage(firmware, QStringLiteral("Versão"));
 }
 
 void PortWindow::button_CancelClick()
 {
     close();
+}
+
+QString PortWindow::lastAdapterPort() const
+{
+    const qsizetype at = lastAdapter_.indexIn(shownPorts_);
+    return at < 0 ? QString() : shownPorts_[at].name;
 }
 
 void PortWindow::pressOkOn(const QString& name)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "DeviceResults.h"
+#include "LastAdapter.h"
 #include "OpenOutcome.h"
 #include "PortEntry.h"
+#include "PortSources.h"
 
 #include "Flow.h"
 
@@ -24,12 +26,14 @@ class PortWindow;
 // The port window: the user picks a serial port and connects; OK opens it through the device
 // session and asks the device for its firmware version, which the model of the module then
 // holds with the port. Shown with exec(), it ends Accepted after OK, which replaces the
-// connection there was (connectionReplaced), and Rejected after Cancelar.
+// connection there was (connectionReplaced), and Rejected after Cancelar. The adapter a module
+// answered on is remembered for the next start, which preselects it when present.
 class PortWindow : public QDialog {
     Q_OBJECT
 
 public:
-    PortWindow(DeviceSession& session, ModuleModel& model, QWidget* parent = nullptr);
+    PortWindow(DeviceSession& session, ModuleModel& model, PortSources sources = {},
+               QWidget* parent = nullptr);
     ~PortWindow() override;
 
     Ui::PortWindow& ui() { return *ui_; }
@@ -40,8 +44,17 @@ public:
     void button_CancelClick();
 
     // OK pressed with name in the port box, without showing the window: the connection that the
-    // command line asks for at start.
+    // command line asks for at start, and Conectar a <porta>.
     void pressOkOn(const QString& name);
+
+    // The port of the adapter last connected through in the list taken last; empty when it is
+    // absent or none is remembered.
+    QString lastAdapterPort() const;
+
+    // Lists the ports beside the GUI thread (portsListed); a request while a listing runs is
+    // served by another one after it, so that the box never keeps a list older than the
+    // request.
+    void listPorts();
 
     // Automatic connection (AutoConnect.cpp): after one question that lists candidates, closes
     // the port and sends the version query to each candidate in turn, in a window of its own
@@ -65,9 +78,6 @@ protected:
 
 private:
     void connectSignals();
-    // Lists the ports beside the GUI thread; a request while a listing runs is served by another
-    // one after it, so that the box never keeps a list older than the request.
-    void listPorts();
     void showPorts(const QList<PortEntry>& ports);
     // The port named in the port box, blanks around it left out.
     QString chosenPort() const;
@@ -81,4 +91,7 @@ private:
     QFutureWatcher<QList<PortEntry>> listing_;
     bool listAgain_ = false;
     QList<PortEntry> shownPorts_;
+    std::function<QList<PortEntry>()> portList_;
+    std::shared_ptr<QSettings> store_;
+    LastAdapter lastAdapter_;
 };
