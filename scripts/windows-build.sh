@@ -3,8 +3,7 @@
 # (build-windows by default): Qt's qtbase 6.4.2 for MinGW-w64 from Debian's source package,
 # with Print Support, built once into <out>/qt (about 1300 steps, well over half an hour of two
 # idle cores); QCustomPlot from Debian's source package against it, installed into the same
-# prefix; zelvo.exe against both, with the chart when the tree finds QCustomPlot
-# (cmake/FindQCustomPlot.cmake), without it otherwise. Bundled with the Qt, QCustomPlot and MinGW
+# prefix; zelvo.exe against both. Bundled with the Qt, QCustomPlot and MinGW
 # runtime DLLs, the platform and style plugins, Qt's Portuguese translation, the notices of
 # every third-party component compiled into those DLLs (licences/INDEX.txt) and a text saying
 # where the source of all of it is, into <out>/zelvo-<version>-windows-x64.zip; beside it the
@@ -80,15 +79,18 @@ if [ ! -f "$qt/include/qcustomplot.h" ]; then
         cp "$qt/lib/libQCustomPlotQt6.dll.a" "$qt/lib/lib$name.dll.a"
     done
 fi
-# The tree finds QCustomPlot once the chart is drawn with it; before, the Windows build goes
-# without the chart and the replay and its About box says so.
-charts=OFF
-[ -f cmake/FindQCustomPlot.cmake ] && charts=ON
-
+# The tool's build folder is kept between runs, but CMake refuses one configured from another
+# clone: the folder that keeps Qt serves them all.
+if [ -f "$out/zelvo/CMakeCache.txt" ] &&
+    ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$PWD" "$out/zelvo/CMakeCache.txt"; then
+    rm -rf "$out/zelvo"
+fi
 # Linked against MinGW's shared C++ runtime, as Qt's DLLs are: one runtime in the process.
+# QCustomPlot is taken through its import library, its classes' data imported from the DLL
+# (cmake/FindQCustomPlot.cmake).
 cmake -S . -B "$out/zelvo" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${host[@]}" \
     -DCMAKE_FIND_ROOT_PATH="$qt" -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS= \
-    -DZELVO_BUILD_TESTS=OFF -DZELVO_BUILD_BENCH=OFF -DZELVO_WITH_CHARTS=$charts
+    -DZELVO_BUILD_TESTS=OFF -DZELVO_BUILD_BENCH=OFF
 cmake --build "$out/zelvo" -j"$(nproc)" --target zelvo
 
 name=zelvo-$version-windows-x64
@@ -140,11 +142,10 @@ components=(
     --component "GCC runtime (libstdc++, libgcc)|$(x86_64-w64-mingw32-g++-posix -dumpversion)|GPL-3.0-or-later WITH GCC-exception-3.1|libstdc++-6.dll libgcc_s_seh-1.dll|MinGW-GCC-runtime.txt"
     --component "MinGW-w64 winpthreads|$(dpkg-query -W -f='${Version}' mingw-w64-common)|MIT AND BSD-3-Clause|libwinpthread-1.dll|MinGW-w64.txt"
 )
-qcustomplot_dll=$(cd "$bundle" && ls libQCustomPlot*.dll 2>/dev/null || true)
-if [ -n "$qcustomplot_dll" ]; then
-    cat "$qcustomplot/debian/copyright" "$qcustomplot/GPL.txt" >"$licences/QCustomPlot.txt"
-    components+=(--component "QCustomPlot|$(debian_version qcustomplot)|GPL-3.0-or-later|$qcustomplot_dll|QCustomPlot.txt")
-fi
+qcustomplot_dll=$(cd "$bundle" && ls libQCustomPlot*.dll 2>/dev/null) ||
+    { echo "zelvo.exe does not import QCustomPlot's DLL" >&2; exit 1; }
+cat "$qcustomplot/debian/copyright" "$qcustomplot/GPL.txt" >"$licences/QCustomPlot.txt"
+components+=(--component "QCustomPlot|$(debian_version qcustomplot)|GPL-3.0-or-later|$qcustomplot_dll|QCustomPlot.txt")
 python3 scripts/windows-notices.py gather "$bundle" "$qtbase" "$qtbase_build" "${components[@]}"
 
 # The source: this tree as built (uncommitted changes to tracked files included), and where
@@ -157,9 +158,7 @@ tag=$(git describe --tags --exact-match "$commit" 2>/dev/null || echo "-")
 source_archive=zelvo-$version-source.tar.gz
 git archive --format=tar.gz --prefix="zelvo-$version/" -o "$out/$source_archive" "${tree:-$commit}"
 qt_version=$(debian_version qt6-base)
-qcp_line=""
-[ -n "$qcustomplot_dll" ] &&
-    qcp_line="QCustomPlot: pacote-fonte qcustomplot $(debian_version qcustomplot) do Debian 12, com os patches do Debian, montado com -DUSE_QT_VERSION=6 -DBUILD_SHARED_LIBS=ON (Debian 12's qcustomplot source package, with Debian's patches, built with those options)."
+qcp_line="QCustomPlot: pacote-fonte qcustomplot $(debian_version qcustomplot) do Debian 12, com os patches do Debian, montado com -DUSE_QT_VERSION=6 -DBUILD_SHARED_LIBS=ON (Debian 12's qcustomplot source package, with Debian's patches, built with those options)."
 cat >"$bundle/CODIGO-FONTE.txt" <<EOF
 Código-fonte do Zelvo Programável $version para Windows
 

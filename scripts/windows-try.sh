@@ -5,9 +5,9 @@
 # checks the files, the Start-menu shortcut and the registry entries (the list of programs, the
 # .zelvo association, "Abrir com" for .csv and nothing more); starts the tool from where it was
 # installed and drives it by keyboard as an installer would: the About box, the user guide,
-# Config. on COM5, Ler, one field changed and written, the live values with the chart (when the
-# build has it), the programming dialog and a learning procedure; opens a .zelvo file through
-# its association; uninstalls silently, waiting for the uninstaller, and checks that only the
+# Config. on COM5, Ler, one field changed and written, the live values recorded into a log and
+# shown in the chart, the log opened as Abrir registro does, the programming dialog and a
+# learning procedure; opens a .zelvo file through its association; uninstalls silently, waiting for the uninstaller, and checks that only the
 # user's data is left. Saves a picture of each step to DIR and stops with a message at the first
 # window or check that fails. Not run in CI: the installer takes too long to build.
 set -euo pipefail
@@ -109,7 +109,7 @@ wait $! || true
 
 "$WINE" "$setup" /S || fail "the silent installation ended with $?"
 for file in zelvo.exe Desinstalar.exe qt.conf CODIGO-FONTE.txt licences/INDEX.txt \
-    plugins/platforms/qwindows.dll; do
+    libQCustomPlotQt6.dll licences/QCustomPlot.txt plugins/platforms/qwindows.dll; do
     [ -f "$installed/$file" ] || fail "not installed: $file"
 done
 [ -f "$shortcut" ] || fail "no Start-menu shortcut"
@@ -180,14 +180,34 @@ await_window "^$main\$"
 sleep 2
 shot valores
 
-if ls "$installed"/libQCustomPlot*.dll >/dev/null 2>&1; then
-    keys ctrl+g
-    await_window "^Gráfico dos Valores Instantâneos\$"
-    sleep 5
-    shot grafico
-    keys alt+F4
-    await_window "^$main\$"
-fi
+# A few seconds of the live values into a log under the name offered, in Documentos.
+keys ctrl+r
+await_window "^Registrar valores\$"
+keys Return
+await_window "^$main\$"
+sleep 4
+keys ctrl+r
+log=$(find -L "$drive/users" -name 'zelvo-valores-*.csv' | head -n 1)
+[ -n "$log" ] || fail "Registrar valores wrote no log"
+[ "$(wc -l <"$log")" -gt 2 ] || fail "the log holds no rows: $(cat "$log")"
+
+keys ctrl+g
+await_window "^Gráfico dos Valores Instantâneos\$"
+sleep 5
+shot grafico
+keys alt+F4
+await_window "^$main\$"
+
+# Arquivo > Abrir registro…
+keys alt+a a
+await_window "^Abrir registro\$"
+typed "$("$WINE" winepath -w "$log" 2>/dev/null | tr -d '\r')"
+keys Return
+await_window "^Registro de Valores - "
+sleep 2
+shot registro
+keys alt+F4
+await_window "^$main\$"
 
 keys alt+p
 await_window "^Programação do Aparelho Zelvo \$"

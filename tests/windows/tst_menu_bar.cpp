@@ -65,6 +65,8 @@ private Q_SLOTS:
         QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("Dorvane - Zelvo Programável v 2.2")));
         QVERIFY(boxes.seen[0].text.contains(QStringLiteral("GPL-3.0-or-later")));
         QVERIFY(!boxes.seen[0].text.contains(QStringLiteral("não traz o gráfico")));
+        // Where this platform keeps the other licences.
+        QVERIFY(boxes.seen[0].text.endsWith(QStringLiteral("/usr/share/doc/zelvo/copyright.")));
     }
 
     void sairClosesTheWindow()

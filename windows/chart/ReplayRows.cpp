@@ -96,6 +96,21 @@ std::size_t ReplayRows::rowAfter(qint64 msecs) const
                        rows_.begin());
 }
 
+std::size_t ReplayRows::rowAfter(qint64 msecs, std::size_t from) const
+{
+    // Steps of 1, 2, 4, … until a row later than msecs, then a search within the last step.
+    std::size_t low = from;
+    std::size_t high = from;
+    for (std::size_t step = 1; high < rows_.size() && rows_[high].msecs <= msecs; step *= 2) {
+        low = high;
+        high = std::min(high + step, rows_.size());
+    }
+    return std::size_t(std::upper_bound(rows_.begin() + std::ptrdiff_t(low),
+                                        rows_.begin() + std::ptrdiff_t(high), msecs,
+                                        [](qint64 t, const Row& row) { return t < row.msecs; }) -
+                       rows_.begin());
+}
+
 QList<QPointF> ReplayRows::points(LiveValue value, qint64 from, qint64 to, int pixels) const
 {
     const auto index = std::size_t(value);
@@ -119,7 +134,7 @@ QList<QPointF> ReplayRows::points(LiveValue value, qint64 from, qint64 to, int p
     std::size_t row = first;
     for (int pixel = 0; pixel < pixels; ++pixel) {
         const qint64 pixelEnd = from + (to - from) * (pixel + 1) / pixels;
-        const std::size_t next = pixel + 1 == pixels ? end : std::max(row, rowAfter(pixelEnd - 1));
+        const std::size_t next = pixel + 1 == pixels ? end : rowAfter(pixelEnd - 1, row);
         const Summary sum = summary(index, row, next);
         row = next;
         if (!sum.any())

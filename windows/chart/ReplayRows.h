@@ -60,6 +60,9 @@ private:
     Summary rowSummary(std::size_t row, std::size_t value) const;
     Summary summary(std::size_t value, std::size_t from, std::size_t to) const;
     std::size_t rowAfter(qint64 msecs) const; // the first row later than msecs
+    // The same, looked for from row from on, where it is near: a pixel's rows lie together,
+    // and a search over the whole log would read its way through all of it for each pixel.
+    std::size_t rowAfter(qint64 msecs, std::size_t from) const;
 
     std::vector<Row> rows_;
     std::array<std::vector<Summary>, LiveValueCount> blocks_;

@@ -1,5 +1,6 @@
 #include "MainMenu.h"
 
+#include "AboutText.h"
 #include "GuardedConnect.h"
 #include "MessageBox.h"
 
@@ -10,12 +11,7 @@ namespace {
 
 void showAbout()
 {
-    const QString text = QStringLiteral("Dorvane - Zelvo Programável v %1\n\n"
-                                        "Licença: GNU General Public License, versão 3 ou "
-                                        "posterior (GPL-3.0-or-later).\n"
-                                        "Este programa vem sem nenhuma garantia.")
-                             .arg(QStringLiteral(ZELVO_VERSION));
-    shell::showMessage(text, QStringLiteral("Sobre"));
+    shell::showMessage(shell::aboutText(), QStringLiteral("Sobre"));
 }
 
 } // namespace
