@@ -8,6 +8,7 @@
 
 #include "DeviceCommands.h"
 #include "LiveDataMap.h"
+#include "NumberText.h"
 
 #include <QLabel>
 
@@ -140,7 +141,7 @@ private Q_SLOTS:
         std::copy_n(ram.begin() + exchange::LiveWindowSensors, window.size(), window.begin());
         const SensorTexts sensors = readSensors(LiveWindow::At72, window);
         QCOMPARE(progressWindow().ui().atual_temp->text(), sensors.temperature);
-        QCOMPARE(progressWindow().ui().atual_map->text(), sensors.map);
+        QCOMPARE(progressWindow().ui().atual_map->text(), shownDecimal(sensors.map));
         QCOMPARE(progressWindow().ui().atual_lambda->text(), sensors.lambda);
         QVERIFY(!progressWindow().isVisible());
         QVERIFY(!programmingDialog().isVisible());

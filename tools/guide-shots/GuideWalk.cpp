@@ -295,7 +295,16 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
          [] { return messageBox(QStringLiteral("Versão")) != nullptr; },
          [&windows] {
              messageBox(QStringLiteral("Versão"))->button(QMessageBox::Ok)->click();
-             windows.main().close();
+             QTimer::singleShot(0, &windows.main(), &QWidget::close);
+         }},
+        // The previous car's edits on screen: leaving anyway.
+        {"the way out",
+         [&windows] {
+             return messageBox(QStringLiteral("Aviso")) != nullptr || !windows.main().isVisible();
+         },
+         [] {
+             if (QMessageBox* box = messageBox(QStringLiteral("Aviso")))
+                 box->button(QMessageBox::Yes)->click();
          }},
     };
     const auto before = [&walk](const char* what) {

@@ -6,6 +6,7 @@
 #include "FormSetup.h"
 #include "GuardedConnect.h"
 #include "MessageBox.h"
+#include "NumberText.h"
 #include "Timer.h"
 
 #include <QPointer>
@@ -113,7 +114,7 @@ void ProgressWindow::showSensors(const LiveWindowBytes& window72)
 {
     const SensorTexts sensors = readSensors(LiveWindow::At72, window72);
     ui_->atual_temp->setText(sensors.temperature);
-    ui_->atual_map->setText(sensors.map);
+    ui_->atual_map->setText(shownDecimal(sensors.map));
     ui_->atual_lambda->setText(sensors.lambda);
 }
 
