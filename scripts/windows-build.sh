@@ -158,7 +158,8 @@ tag=$(git describe --tags --exact-match "$commit" 2>/dev/null || echo "-")
 source_archive=zelvo-$version-source.tar.gz
 git archive --format=tar.gz --prefix="zelvo-$version/" -o "$out/$source_archive" "${tree:-$commit}"
 qt_version=$(debian_version qt6-base)
-qcp_line="QCustomPlot: pacote-fonte qcustomplot $(debian_version qcustomplot) do Debian 12, com os patches do Debian, montado com -DUSE_QT_VERSION=6 -DBUILD_SHARED_LIBS=ON (Debian 12's qcustomplot source package, with Debian's patches, built with those options)."
+qcp_version=$(debian_version qcustomplot)
+qcp_options="-DUSE_QT_VERSION=6 -DBUILD_SHARED_LIBS=ON"
 cat >"$bundle/CODIGO-FONTE.txt" <<EOF
 Código-fonte do Zelvo Programável $version para Windows
 
@@ -175,7 +176,9 @@ https://deb.debian.org/debian/pool/main/q/qt6-base/ e https://snapshot.debian.or
 montado com MinGW-w64 (g++ $(x86_64-w64-mingw32-g++-posix -dumpversion), posix) e as opções do CMake
 ${qt_options[*]}.
 As DLLs do Qt podem ser trocadas por outras montadas do mesmo código, com ou sem mudanças.
-$qcp_line
+
+QCustomPlot: pacote-fonte qcustomplot $qcp_version do Debian 12, com os patches do Debian,
+montado com $qcp_options.
 
 Source code of Zelvo Programável $version for Windows
 
@@ -189,6 +192,9 @@ The exact source of this version is the file $source_archive, distributed with t
 Qt: Debian 12's qt6-base $qt_version source package (its upstream tarball
 qt6-base_${qt_version%-*}.orig.tar.xz, without Debian's patches), built with MinGW-w64 and the
 CMake options above. The Qt DLLs may be replaced by others built from that source, changed or not.
+
+QCustomPlot: Debian 12's qcustomplot $qcp_version source package, with Debian's patches, built
+with $qcp_options.
 EOF
 
 python3 scripts/windows-notices.py check "$bundle" "$qtbase" "$qtbase_build"
