@@ -4,8 +4,8 @@
 
 #include "MainWindow.h"
 #include "PortWindow.h"
+#include "PortWindowWidgets.h"
 #include "SerialPort.h"
-#include "WindowForms.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -17,6 +17,7 @@ ConnectedWindows::ConnectedWindows(LiveValueFeed::WallClock wallClock)
 {
     device.start();
     windows_.emplace(session_, std::move(wallClock));
+    mainWidgets_.emplace(windows_->main());
     mainWindow().show();
     mainWindow().activateWindow();
 
@@ -24,8 +25,9 @@ ConnectedWindows::ConnectedWindows(LiveValueFeed::WallClock wallClock)
     const QString port = QString::fromStdString(device.portName());
     PortWindow& portWindow = windows_->port();
     QTimer::singleShot(0, &portWindow, [&portWindow, port] {
-        portWindow.ui().combo_porta->setEditText(port);
-        portWindow.ui().button_OK->click();
+        const PortWindowWidgets form(portWindow);
+        form.combo_porta->setEditText(port);
+        form.button_OK->click();
     });
     main().config->click();
     if (!windows_->model().connection())
@@ -38,9 +40,4 @@ void ConnectedWindows::waitUntilIdle()
 {
     while (mainWindow().busy())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-Ui::MainWindow& ConnectedWindows::main()
-{
-    return mainWindow().ui();
 }

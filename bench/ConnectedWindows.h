@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceSession.h"
+#include "MainWindowWidgets.h"
 #include "SimulatedDevice.h"
 #include "ToolWindows.h"
 
@@ -9,9 +10,6 @@
 class MainWindow;
 class ProgrammingDialog;
 class ProgressWindow;
-namespace Ui {
-class MainWindow;
-}
 
 // The tool's four windows, the main one shown, over a device session on its own thread as the
 // tool has it, connected through the port window to a wire-paced simulator as an installer
@@ -26,7 +24,8 @@ public:
     ConnectedWindows& operator=(const ConnectedWindows&) = delete;
 
     MainWindow& mainWindow() { return windows_->main(); }
-    Ui::MainWindow& main();
+    // The main window's widgets, found by their object names.
+    const MainWindowWidgets& main() { return *mainWidgets_; }
     ToolWindows& tools() { return *windows_; }
     ProgrammingDialog& programming() { return windows_->programming(); }
     ProgressWindow& progress() { return windows_->progress(); }
@@ -39,4 +38,5 @@ public:
 private:
     DeviceSession session_;
     std::optional<ToolWindows> windows_;
+    std::optional<MainWindowWidgets> mainWidgets_;
 };

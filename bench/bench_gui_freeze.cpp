@@ -13,7 +13,7 @@
 
 #include "MainWindow.h"
 #include "PortWindow.h"
-#include "WindowForms.h"
+#include "PortWindowWidgets.h"
 #include "ZelvoApplication.h"
 
 #include <QTimer>
@@ -37,8 +37,9 @@ void pressOk(ConnectedWindows& windows)
     PortWindow& port = windows.tools().port();
     const QString name = QString::fromStdString(windows.device.portName());
     QTimer::singleShot(0, &port, [&port, name] {
-        port.ui().combo_porta->setEditText(name);
-        port.ui().button_OK->click();
+        const PortWindowWidgets form(port);
+        form.combo_porta->setEditText(name);
+        form.button_OK->click();
     });
     windows.main().config->click(); // the port window's loop runs until OK has ended
 }

@@ -22,7 +22,6 @@
 #include "ValueLog.h"
 #include "ValueLogFormat.h"
 #include "ValueLogTools.h"
-#include "WindowForms.h"
 #include "ZelvoApplication.h"
 
 #include "EngineModel.h"

@@ -9,7 +9,6 @@
 #include "Figures.h"
 
 #include "MainWindow.h"
-#include "WindowForms.h"
 #include "ZelvoApplication.h"
 
 #include <QTimer>

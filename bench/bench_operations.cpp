@@ -15,7 +15,6 @@
 #include "BackupStore.h"
 #include "DeviceCommands.h"
 #include "MainWindow.h"
-#include "WindowForms.h"
 #include "ZelvoApplication.h"
 
 #include <QCoreApplication>

@@ -13,8 +13,9 @@
 
 #include "MainWindow.h"
 #include "ProgrammingDialog.h"
+#include "ProgrammingDialogWidgets.h"
 #include "ProgressWindow.h"
-#include "WindowForms.h"
+#include "ProgressWindowWidgets.h"
 #include "ZelvoApplication.h"
 
 #include <QElapsedTimer>
@@ -34,7 +35,8 @@ void run(int silentSeconds)
     ConnectedWindows windows;
     const BoxAnswerer boxes{[](const QMessageBox&) { return QMessageBox::Yes; }};
     FreezeProbe probe;
-    Ui::ProgressWindow& progress = windows.progress().ui();
+    const ProgressWindowWidgets progress(windows.progress());
+    const ProgrammingDialogWidgets programming(windows.programming());
     bool silenceShown = false;
 
     // The user's moves, from a timer that also ticks inside the dialogs' modal loops. Each
@@ -47,8 +49,8 @@ void run(int silentSeconds)
         case Stage::Dialog:
             if (!windows.programming().isVisible())
                 return;
-            windows.programming().ui().prog_type_item3->click(); // Programar MAP
-            QTimer::singleShot(0, windows.programming().ui().button_OK, &QPushButton::click);
+            programming.prog_type_item3->click(); // Programar MAP
+            QTimer::singleShot(0, programming.button_OK, &QPushButton::click);
             stage = Stage::Polling;
             inStage.start();
             return;

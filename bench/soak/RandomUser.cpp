@@ -10,7 +10,6 @@
 #include "ProgressWindow.h"
 #include "SettingFields.h"
 #include "ToolWindows.h"
-#include "WindowForms.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -34,9 +33,10 @@ using enum ProgrammingDialog::Operation;
 RandomUser::RandomUser(ToolWindows& windows, sim::SimulatedDevice& device, SettingsOracle& oracle,
                        StepAudit& audit, StallMonitor& monitor, std::uint32_t seed,
                        Clock::time_point until, std::function<void()> report)
-    : windows_(windows), device_(device), oracle_(oracle), audit_(audit), monitor_(monitor),
-      random_(seed), until_(until), report_(std::move(report)),
-      boxes_([this](const QMessageBox& box) {
+    : windows_(windows), mainForm_(windows.main()), portForm_(windows.port()),
+      programmingForm_(windows.programming()), progressForm_(windows.progress()), device_(device),
+      oracle_(oracle), audit_(audit), monitor_(monitor), random_(seed), until_(until),
+      report_(std::move(report)), boxes_([this](const QMessageBox& box) {
           if (!box.button(QMessageBox::Yes) || confirm_)
               return QMessageBox::Yes;
           if (windows_.progress().isVisible()) {
@@ -135,7 +135,7 @@ Step::Kind RandomUser::chooseStep()
     using Kind = Step::Kind;
     if (!device_.running())
         return Kind::PlugIn;
-    const Ui::MainWindow& ui = windows_.main().ui();
+    const MainWindowWidgets& ui = mainForm_;
     if (!ui.ler->isEnabled())
         return chance(0.85) ? Kind::Config : Kind::HangUp;
     constexpr std::array kinds = {Kind::Ler,    Kind::Gravar, Kind::Programar, Kind::Watch,
@@ -164,7 +164,7 @@ void RandomUser::beginStep()
         device_.setFaultsInTurn(step_.faults);
     }
 
-    Ui::MainWindow& ui = windows_.main().ui();
+    const MainWindowWidgets& ui = mainForm_;
     switch (step_.kind) {
     case Step::Kind::Ler:
         actions_.push_back([this, &ui] {
@@ -234,7 +234,7 @@ void RandomUser::plugIn()
         port_ = QString::fromStdString(device_.portName());
         return true;
     });
-    actions_.push_back(click(windows_.main().ui().config));
+    actions_.push_back(click(mainForm_.config));
 }
 
 void RandomUser::planGravar()
@@ -247,12 +247,12 @@ void RandomUser::planGravar()
             windows_.main().activateWindow();
             return false;
         }
-        later([this] { windows_.main().ui().rpm_adj->setFocus(); });
+        later([this] { mainForm_.rpm_adj->setFocus(); });
         return true;
     });
     actions_.push_back([this] {
         later([this] {
-            Ui::MainWindow& ui = windows_.main().ui();
+            const MainWindowWidgets& ui = mainForm_;
             if (ui.gravar->isEnabled() && confirm_)
                 if (const std::optional<SettingsBytes> block = blockFromWindow(windows_.main())) {
                     oracle_.expectBlock(*block);
@@ -269,7 +269,7 @@ void RandomUser::planEdit()
     if (chance(0.6))
         return planFieldEdit();
     actions_.push_back([this] {
-        if (QAbstractButton* control = randomControl(windows_.main().ui(), random_))
+        if (QAbstractButton* control = randomControl(mainForm_, random_))
             later([control] { control->click(); });
         return true;
     });
@@ -285,19 +285,19 @@ void RandomUser::planFieldEdit()
             windows_.main().activateWindow();
             return gaveUp();
         }
-        *field = randomEnabledField(windows_.main().ui(), random_);
+        *field = randomEnabledField(mainForm_, random_);
         if (*field)
-            later([edit = settingEdit(windows_.main().ui(), **field)] { edit->setFocus(); });
+            later([edit = settingEdit(mainForm_, **field)] { edit->setFocus(); });
         return true;
     });
     actions_.push_back([this, field] {
         if (!*field)
             return true;
-        QLineEdit* edit = settingEdit(windows_.main().ui(), **field);
+        QLineEdit* edit = settingEdit(mainForm_, **field);
         if (QApplication::focusWidget() != edit)
             return gaveUp();
-        edit->setText(randomEntry(windows_.main().ui(), **field, random_, chance(0.9)));
-        later([this] { windows_.main().ui().rpm_adj->setFocus(); });
+        edit->setText(randomEntry(mainForm_, **field, random_, chance(0.9)));
+        later([this] { mainForm_.rpm_adj->setFocus(); });
         return true;
     });
 }
@@ -307,7 +307,7 @@ void RandomUser::workPortWindow()
     if (portWindowWorked_)
         return;
     portWindowWorked_ = true;
-    Ui::PortWindow& ui = windows_.port().ui();
+    const PortWindowWidgets& ui = portForm_;
     ui.combo_porta->setEditText(port_);
     QAbstractButton* button = chance(0.95) ? ui.button_OK : ui.button_Cancel;
     later([button] { button->click(); });
@@ -315,7 +315,7 @@ void RandomUser::workPortWindow()
 
 void RandomUser::workProgramDialog()
 {
-    Ui::ProgrammingDialog& ui = windows_.programming().ui();
+    const ProgrammingDialogWidgets& ui = programmingForm_;
     if (dialogWorked_) {
         // OK has returned and the dialog is still open: its click ended in an error box.
         if (dialogOkReturned_) {
@@ -367,7 +367,7 @@ void RandomUser::workProgressWindow()
     if (now >= *cancelAt_) {
         // A cancel answered No leaves the window open: another time is chosen then.
         cancelAt_.reset();
-        later([this] { windows_.progress().ui().button_Cancel->click(); });
+        later([this] { progressForm_.button_Cancel->click(); });
     }
 }
 
@@ -377,9 +377,9 @@ void RandomUser::rescue()
     deadline_ = Clock::now() + StepDeadline;
     actions_.clear();
     if (windows_.progress().isVisible())
-        later([this] { windows_.progress().ui().button_Cancel->click(); });
+        later([this] { progressForm_.button_Cancel->click(); });
     else if (windows_.programming().isVisible())
-        later([this] { windows_.programming().ui().button_Cancel->click(); });
+        later([this] { programmingForm_.button_Cancel->click(); });
     else if (windows_.port().isVisible())
-        later([this] { windows_.port().ui().button_Cancel->click(); });
+        later([this] { portForm_.button_Cancel->click(); });
 }

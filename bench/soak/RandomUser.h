@@ -8,6 +8,11 @@
 
 #include "SimulatedDevice.h"
 
+#include "MainWindowWidgets.h"
+#include "PortWindowWidgets.h"
+#include "ProgrammingDialogWidgets.h"
+#include "ProgressWindowWidgets.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -67,6 +72,10 @@ private:
     std::chrono::milliseconds between(int lowMs, int highMs);
 
     ToolWindows& windows_;
+    const MainWindowWidgets mainForm_;
+    const PortWindowWidgets portForm_;
+    const ProgrammingDialogWidgets programmingForm_;
+    const ProgressWindowWidgets progressForm_;
     sim::SimulatedDevice& device_;
     SettingsOracle& oracle_;
     StepAudit& audit_;

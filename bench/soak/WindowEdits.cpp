@@ -1,7 +1,7 @@
 #include "WindowEdits.h"
 
+#include "MainWindowWidgets.h"
 #include "SettingFields.h"
-#include "WindowForms.h"
 
 #include "NumberText.h"
 
@@ -48,7 +48,7 @@ template <typename Item> Item pick(const std::vector<Item>& items, std::mt19937&
 
 } // namespace
 
-std::optional<SettingField> randomEnabledField(Ui::MainWindow& ui, std::mt19937& random)
+std::optional<SettingField> randomEnabledField(const MainWindowWidgets& ui, std::mt19937& random)
 {
     std::vector<SettingField> enabled;
     for (const SettingField field : AllSettingFields)
@@ -59,7 +59,8 @@ std::optional<SettingField> randomEnabledField(Ui::MainWindow& ui, std::mt19937&
     return pick(enabled, random);
 }
 
-QString randomEntry(const Ui::MainWindow& ui, SettingField field, std::mt19937& random, bool valid)
+QString randomEntry(const MainWindowWidgets& ui, SettingField field, std::mt19937& random,
+                    bool valid)
 {
     const EntryRange& range =
         *std::find_if(EntryRanges.begin(), EntryRanges.end(),
@@ -81,7 +82,7 @@ QString randomEntry(const Ui::MainWindow& ui, SettingField field, std::mt19937& 
     return numberText(std::floor(value * 100) / 100, false);
 }
 
-QAbstractButton* randomControl(Ui::MainWindow& ui, std::mt19937& random)
+QAbstractButton* randomControl(const MainWindowWidgets& ui, std::mt19937& random)
 {
     const std::vector<QAbstractButton*> controls = {
         ui.heat_en, ui.acel_rapida_en, ui.sonda_en,       ui.banda_larga,

@@ -1,9 +1,10 @@
 #include "WindowIntent.h"
 
 #include "MainWindow.h"
+#include "MainWindowWidgets.h"
 #include "ProgrammingDialog.h"
+#include "ProgrammingDialogWidgets.h"
 #include "SettingFields.h"
-#include "WindowForms.h"
 
 #include "NumberText.h"
 #include "SettingsCodec.h"
@@ -13,7 +14,7 @@
 
 std::optional<SettingsBytes> blockFromWindow(MainWindow& main)
 {
-    Ui::MainWindow& ui = main.ui();
+    const MainWindowWidgets ui(main);
     const QChar point = userDecimalPoint();
     SettingsBytes block = main.model().block();
     for (const SettingField field : AllSettingFields)
@@ -30,10 +31,10 @@ std::optional<SettingsBytes> blockFromWindow(MainWindow& main)
 std::optional<std::uint8_t> mixtureByteFromDialog(MainWindow& main, ProgrammingDialog& dialog)
 {
     const std::optional<double> limit =
-        parseReal(main.ui().limite_corr->text(), userDecimalPoint());
+        parseReal(MainWindowWidgets(main).limite_corr->text(), userDecimalPoint());
     if (!limit)
         return std::nullopt;
-    const Ui::ProgrammingDialog& ui = dialog.ui();
+    const ProgrammingDialogWidgets ui(dialog);
     const std::array shares = {ui.mix_values_item0, ui.mix_values_item1, ui.mix_values_item2,
                                ui.mix_values_item3, ui.mix_values_item4};
     const std::array corrections = {1.0, *limit * 0.25, *limit * 0.5, *limit * 0.75, *limit - 1.0};

@@ -5,7 +5,6 @@
 #include "DeviceFrames.h"
 #include "ModalScript.h"
 #include "ProgrammingDialog.h"
-#include "WindowForms.h"
 
 #include "WindowsTest.h"
 
@@ -22,14 +21,14 @@ class ProgrammingDriver : public WindowsTest {
 protected:
     QRadioButton* operationItem(int item)
     {
-        Ui::ProgrammingDialog& ui = programmingDialog().ui();
+        ProgrammingDialogWidgets& ui = programmingForm();
         return std::array{ui.prog_type_item0, ui.prog_type_item1, ui.prog_type_item2,
                           ui.prog_type_item3}[item];
     }
 
     QRadioButton* shareItem(int item)
     {
-        Ui::ProgrammingDialog& ui = programmingDialog().ui();
+        ProgrammingDialogWidgets& ui = programmingForm();
         return std::array{ui.mix_values_item0, ui.mix_values_item1, ui.mix_values_item2,
                           ui.mix_values_item3, ui.mix_values_item4}[item];
     }
@@ -41,7 +40,7 @@ protected:
     {
         shareItem(share)->click();
         operationItem(operation)->click();
-        clickLater(programmingDialog().ui().button_OK);
+        clickLater(programmingForm().button_OK);
     }
 
     // Presses Programar and runs act once the dialog is open; act ends the dialog.

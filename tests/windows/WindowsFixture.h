@@ -4,16 +4,19 @@
 
 #include "DeviceSession.h"
 #include "MainWindow.h"
+#include "MainWindowWidgets.h"
 #include "PortWindow.h"
+#include "PortWindowWidgets.h"
 #include "ProgrammingDialog.h"
+#include "ProgrammingDialogWidgets.h"
 #include "ProgressWindow.h"
+#include "ProgressWindowWidgets.h"
 #include "SerialPort.h"
 #include "SimulatedDevice.h"
 #include "StatusLight.h"
 #include "TimedTicks.h"
 #include "ToolWindows.h"
 #include "ValueLogTools.h"
-#include "WindowForms.h"
 
 #include "ShellTest.h"
 
@@ -56,6 +59,7 @@ public:
         ticks_ = ticks.get();
         session_.emplace(std::move(port), executor, std::move(ticks));
         windows_.emplace(*session_, wallClock, ports);
+        forms_.emplace(*windows_);
         mainWindow().show();
         mainWindow().activateWindow();
     }
@@ -63,6 +67,7 @@ public:
     // Destroys the windows, then the session, which closes the port.
     void closeWindows()
     {
+        forms_.reset();
         windows_.reset();
         session_.reset();
     }
@@ -87,7 +92,12 @@ public:
     bool tickReadout() { return ticks_->tickNow(); }
     const ModuleModel& model() const { return windows_->model(); }
 
-    Ui::MainWindow& main() { return mainWindow().ui(); }
+    // The windows' widgets, found by their object names.
+    MainWindowWidgets& main() { return forms_->main; }
+    PortWindowWidgets& portForm() { return forms_->port; }
+    ProgrammingDialogWidgets& programmingForm() { return forms_->programming; }
+    ProgressWindowWidgets& progressForm() { return forms_->progress; }
+    QTimer& pollTimer() { return *formChild<QTimer>(progressWindow(), "pollTimer"); }
     QString port() const { return QString::fromStdString(device.portName()); }
 
     // Presses Config., types the port and presses OK (or Cancelar); boxes are answered by
@@ -96,8 +106,9 @@ public:
     {
         PortWindow& port = portWindow();
         QTimer::singleShot(0, &port, [&port, name, ok] {
-            port.ui().combo_porta->setEditText(name);
-            (ok ? port.ui().button_OK : port.ui().button_Cancel)->click();
+            const PortWindowWidgets form(port);
+            form.combo_porta->setEditText(name);
+            (ok ? form.button_OK : form.button_Cancel)->click();
         });
         main().config->click();
     }
@@ -129,7 +140,20 @@ public:
                                           QSettings::IniFormat)};
 
 private:
+    struct Forms {
+        explicit Forms(ToolWindows& windows)
+            : main(windows.main()), port(windows.port()), programming(windows.programming()),
+              progress(windows.progress())
+        {
+        }
+        MainWindowWidgets main;
+        PortWindowWidgets port;
+        ProgrammingDialogWidgets programming;
+        ProgressWindowWidgets progress;
+    };
+
     std::optional<DeviceSession> session_;
     TimedTicks* ticks_ = nullptr; // owned by the session
     std::optional<ToolWindows> windows_;
+    std::optional<Forms> forms_;
 };

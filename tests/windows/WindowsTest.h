@@ -39,7 +39,11 @@ protected:
     DeviceSession& session() { return windows->session(); }
     const ModuleModel& model() const { return windows->model(); }
     bool readoutRunning() { return session().liveReadoutRunning(); }
-    Ui::MainWindow& main() { return windows->main(); }
+    MainWindowWidgets& main() { return windows->main(); }
+    PortWindowWidgets& portForm() { return windows->portForm(); }
+    ProgrammingDialogWidgets& programmingForm() { return windows->programmingForm(); }
+    ProgressWindowWidgets& progressForm() { return windows->progressForm(); }
+    QTimer& pollTimer() { return windows->pollTimer(); }
     sim::SimulatedDevice& device() { return windows->device; }
 
     ManualClock clock;

@@ -168,7 +168,7 @@ private Q_SLOTS:
             QCOMPARE(describeBoxes(boxes.seen).mid(1),
                      QStringList{QStringLiteral("Versão: 2.%1 [OK]").arg(connected)});
             QVERIFY(session().portOpen());
-            QCOMPARE(portWindow().ui().combo_porta->currentText(), candidates[connected].name);
+            QCOMPARE(portForm().combo_porta->currentText(), candidates[connected].name);
         } else {
             QCOMPARE(describeBoxes(boxes.seen).mid(1),
                      QStringList{"Falha: Nenhum módulo respondeu. [OK]"});
@@ -192,7 +192,7 @@ private Q_SLOTS:
             BoxDriver boxes(yesThenOk());
             QVERIFY(autoConnect({candidate(held), candidate(device())}));
             QCOMPARE(describeBoxes(boxes.seen).mid(1), QStringList{"Versão: 2.7 [OK]"});
-            QCOMPARE(portWindow().ui().combo_porta->currentText(), windows->port());
+            QCOMPARE(portForm().combo_porta->currentText(), windows->port());
         }
         BoxDriver boxes(yesThenOk());
         QVERIFY(autoConnect({candidate(held)}));

@@ -40,7 +40,7 @@ class ConnectTest : public WindowsTest {
         const bool arrived = listed.wait(ListingDeadline);
         if (keep == Keep::Hidden)
             portWindow().hide();
-        return arrived ? itemsOf(portWindow().ui().combo_porta) : QStringList{"(no list)"};
+        return arrived ? itemsOf(portForm().combo_porta) : QStringList{"(no list)"};
     }
 
     void expectButtons(bool ler, bool prog, bool gravar)
@@ -250,8 +250,8 @@ private Q_SLOTS:
         windows->connectTo(windows->port());
         const std::size_t frames = windows->framesSent();
         QTimer::singleShot(0, &portWindow(), [this] {
-            portWindow().ui().combo_porta->setEditText("ttyNOSUCHPORT");
-            QTest::keyClick(portWindow().ui().combo_porta, Qt::Key_Escape);
+            portForm().combo_porta->setEditText("ttyNOSUCHPORT");
+            QTest::keyClick(portForm().combo_porta, Qt::Key_Escape);
         });
         main().config->click();
         QVERIFY(!portWindow().isVisible());
@@ -274,7 +274,7 @@ private Q_SLOTS:
             const QStringList items = listAtShowing();
             const qsizetype item = items.indexOf(laterPort);
             QVERIFY(item >= 0);
-            QComboBox* combo = portWindow().ui().combo_porta;
+            QComboBox* combo = portForm().combo_porta;
             QCOMPARE(combo->itemData(int(item), Qt::ToolTipRole).toString(),
                      QStringLiteral("Simulador do Zelvo (zelvo-sim)"));
             combo->setCurrentIndex(int(item));
@@ -282,7 +282,7 @@ private Q_SLOTS:
             QCOMPARE(combo->currentText(), laterPort);
         }
         QVERIFY(!listAtShowing().contains(laterPort));
-        QVERIFY(portWindow().ui().combo_porta->currentText() != laterPort);
+        QVERIFY(portForm().combo_porta->currentText() != laterPort);
     }
 
     void portListIsTakenAgainWhenDroppedDown()
@@ -293,11 +293,11 @@ private Q_SLOTS:
         QVERIFY(!listAtShowing(Keep::Shown).contains(laterPort));
         const Announced announced(later.portName());
         QSignalSpy listed(&portWindow(), &PortWindow::portsListed);
-        portWindow().ui().combo_porta->showPopup();
+        portForm().combo_porta->showPopup();
         QVERIFY(listed.wait(ListingDeadline));
-        portWindow().ui().combo_porta->hidePopup();
+        portForm().combo_porta->hidePopup();
         portWindow().hide();
-        QVERIFY(itemsOf(portWindow().ui().combo_porta).contains(laterPort));
+        QVERIFY(itemsOf(portForm().combo_porta).contains(laterPort));
     }
 
     // Any name the system takes: absolute paths, stable names under /dev/serial/by-id (links to
@@ -323,9 +323,9 @@ private Q_SLOTS:
             typed.replace("{port}", windows->port()).replace("{links}", dev.path());
         BoxDriver boxes;
         QTimer::singleShot(0, &portWindow(), [this, name] {
-            portWindow().ui().combo_porta->setEditText("");
-            portWindow().ui().combo_porta->lineEdit()->insert(name); // as typed: within maxLength
-            portWindow().ui().button_OK->click();
+            portForm().combo_porta->setEditText("");
+            portForm().combo_porta->lineEdit()->insert(name); // as typed: within maxLength
+            portForm().button_OK->click();
         });
         main().config->click();
         QCOMPARE(describeBoxes(boxes.seen), QStringList{"Versão: 2.7 [OK]"});

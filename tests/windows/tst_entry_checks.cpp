@@ -222,7 +222,7 @@ private Q_SLOTS:
         const ModalScript closeTheDialog({{[this] { return programmingDialog().isVisible(); },
                                            [&] {
                                                dialogOpened = true;
-                                               programmingDialog().ui().button_Cancel->click();
+                                               programmingForm().button_Cancel->click();
                                            }}});
         // The accelerator clicks after a short animation.
         QTest::keyClick(mainWindow().windowHandle(), Qt::Key(accelerator), Qt::AltModifier);

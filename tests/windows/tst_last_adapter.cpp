@@ -57,7 +57,7 @@ class LastAdapterTest : public WindowsTest {
     }
 
     QAction& reconnect() { return *mainWindow().menu().reconnect; }
-    QString preselected() { return portWindow().ui().combo_porta->currentText(); }
+    QString preselected() { return portForm().combo_porta->currentText(); }
 
 private Q_SLOTS:
     void init()

@@ -43,14 +43,12 @@ class LearningTest : public ProgrammingDriver {
 
     bool promptsShown()
     {
-        return !progressWindow().ui().mensagem2->isHidden() &&
-               !progressWindow().ui().mensagem3->isHidden();
+        return !progressForm().mensagem2->isHidden() && !progressForm().mensagem3->isHidden();
     }
 
     bool promptsHidden()
     {
-        return progressWindow().ui().mensagem2->isHidden() &&
-               progressWindow().ui().mensagem3->isHidden();
+        return progressForm().mensagem2->isHidden() && progressForm().mensagem3->isHidden();
     }
 
     std::size_t statusReads() const
@@ -131,7 +129,7 @@ private Q_SLOTS:
                                 },
                                 [this] { clock.set(LambdaRpmEnd); }}});
 
-        QCOMPARE(progressWindow().ui().mensagem->text(), QStringLiteral("Programando Sonda / RPM"));
+        QCOMPARE(progressForm().mensagem->text(), QStringLiteral("Programando Sonda / RPM"));
         QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, Completed}));
         QVERIFY(!promptsEverShown);
         expectOnlyPollingAfter(QStringLiteral("f30d00010101c9"));
@@ -140,9 +138,9 @@ private Q_SLOTS:
         LiveWindowBytes window;
         std::copy_n(ram.begin() + exchange::LiveWindowSensors, window.size(), window.begin());
         const SensorTexts sensors = readSensors(LiveWindow::At72, window);
-        QCOMPARE(progressWindow().ui().atual_temp->text(), sensors.temperature);
-        QCOMPARE(progressWindow().ui().atual_map->text(), shownDecimal(sensors.map));
-        QCOMPARE(progressWindow().ui().atual_lambda->text(), sensors.lambda);
+        QCOMPARE(progressForm().atual_temp->text(), sensors.temperature);
+        QCOMPARE(progressForm().atual_map->text(), shownDecimal(sensors.map));
+        QCOMPARE(progressForm().atual_lambda->text(), sensors.lambda);
         QVERIFY(!progressWindow().isVisible());
         QVERIFY(!programmingDialog().isVisible());
         QVERIFY(readoutRunning());
@@ -172,7 +170,7 @@ private Q_SLOTS:
                              }},
                         });
 
-        QCOMPARE(progressWindow().ui().mensagem->text(), QStringLiteral("Programando Sensor MAP"));
+        QCOMPARE(progressForm().mensagem->text(), QStringLiteral("Programando Sensor MAP"));
         QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, Completed}));
         QVERIFY(promptsHidden());
         expectOnlyPollingAfter(QStringLiteral("f30d00010102c0"));
@@ -189,7 +187,7 @@ private Q_SLOTS:
         clock.set(MapEnd + 1min);
 
         learn(LearnLambdaRpm, {{[this] { return polling(); },
-                                [this] { clickLater(progressWindow().ui().button_Cancel); }}});
+                                [this] { clickLater(progressForm().button_Cancel); }}});
 
         QCOMPARE(
             describeBoxes(boxes.seen).mid(2),
@@ -198,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(frames.mid(frames.size() - 2),
                  (QStringList{"f30d00010100ce", separateSettingsReadHex()}));
         QVERIFY(!progressWindow().isVisible());
-        QVERIFY(!progressWindow().pollTimer()->isActive());
+        QVERIFY(!pollTimer().isActive());
         clock.set(MapEnd + 2min);
         QCOMPARE(windows->device.ram()[exchange::ProgramStatusAddress], 0);
         expectLearnt(0);
@@ -212,7 +210,7 @@ private Q_SLOTS:
         learn(LearnMap, {{[this] { return polling(); },
                           [this] {
                               windows->device.stop();
-                              clickLater(progressWindow().ui().button_Cancel);
+                              clickLater(progressForm().button_Cancel);
                           }}});
 
         QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, CancelQuestion}));

@@ -101,7 +101,7 @@ private Q_SLOTS:
         const std::size_t framesBefore = windows->framesSent();
         main().rpm_cal->setText(factorText);
         const ModalScript cancelar({{[this] { return programmingDialog().isVisible(); },
-                                     [this] { programmingDialog().ui().button_Cancel->click(); }}});
+                                     [this] { programmingForm().button_Cancel->click(); }}});
         main().prog->click();
         QVERIFY(readoutRunning());
 

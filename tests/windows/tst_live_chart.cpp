@@ -227,11 +227,11 @@ private Q_SLOTS:
             {[this] { return dialogOpen(); }, [this] { pickAndConfirm(LearnMap); }},
             {[this] { return progressWindow().isVisible(); }, [this] { clock.set(70s); }},
             {[this] {
-                 return progressWindow().ui().atual_temp->text() != QStringLiteral("0") &&
-                        !progressWindow().ui().mensagem2->isHidden();
+                 return progressForm().atual_temp->text() != QStringLiteral("0") &&
+                        !progressForm().mensagem2->isHidden();
              },
              [&, this] {
-                 const Ui::ProgressWindow& ui = progressWindow().ui();
+                 const ProgressWindowWidgets& ui = progressForm();
                  progressFields = {ui.atual_temp->text(), ui.atual_map->text(),
                                    ui.atual_lambda->text()};
                  clock.set(90s);

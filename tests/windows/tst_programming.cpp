@@ -75,7 +75,7 @@ class ProgrammingTest : public ProgrammingDriver {
              },
              [&] {
                  openAfterTheError = programmingDialog().isVisible();
-                 programmingDialog().ui().button_Cancel->click();
+                 programmingForm().button_Cancel->click();
              }},
         });
         main().prog->click();
@@ -87,7 +87,7 @@ class ProgrammingTest : public ProgrammingDriver {
     {
         QVERIFY(!programmingDialog().isVisible());
         QVERIFY(!progressWindow().isVisible());
-        QVERIFY(!progressWindow().pollTimer()->isActive());
+        QVERIFY(!pollTimer().isActive());
         QVERIFY(readoutRunning());
     }
 
@@ -282,7 +282,7 @@ private Q_SLOTS:
             if (escape)
                 QTest::keyClick(&programmingDialog(), Qt::Key_Escape);
             else
-                programmingDialog().ui().button_Cancel->click();
+                programmingForm().button_Cancel->click();
         });
 
         QVERIFY(!readoutRunningInDialog);
@@ -326,12 +326,12 @@ private Q_SLOTS:
     {
         QVERIFY(operationItem(Mixture)->isChecked());
         QVERIFY(shareItem(0)->isChecked());
-        QVERIFY(programmingDialog().ui().mix_values->isEnabled());
+        QVERIFY(programmingForm().mix_values->isEnabled());
         const std::pair<Operation, bool> steps[] = {
             {Reset, false}, {LearnLambdaRpm, false}, {LearnMap, false}, {Mixture, true}};
         for (const auto& [operation, enabled] : steps) {
             operationItem(operation)->click();
-            QCOMPARE(programmingDialog().ui().mix_values->isEnabled(), enabled);
+            QCOMPARE(programmingForm().mix_values->isEnabled(), enabled);
         }
     }
 
@@ -340,21 +340,21 @@ private Q_SLOTS:
         BoxDriver boxes;
         inDialog([this] {
             shareItem(3)->click();
-            programmingDialog().ui().button_Cancel->click();
+            programmingForm().button_Cancel->click();
         });
         bool shownAgain = false;
         inDialog([&] {
             shownAgain = operationItem(Mixture)->isChecked() && shareItem(3)->isChecked() &&
-                         programmingDialog().ui().mix_values->isEnabled();
+                         programmingForm().mix_values->isEnabled();
             operationItem(LearnMap)->click();
-            programmingDialog().ui().button_Cancel->click();
+            programmingForm().button_Cancel->click();
         });
         QVERIFY(shownAgain);
         bool shownThirdTime = false;
         inDialog([&] {
             shownThirdTime = operationItem(LearnMap)->isChecked() && shareItem(3)->isChecked() &&
-                             !programmingDialog().ui().mix_values->isEnabled();
-            programmingDialog().ui().button_Cancel->click();
+                             !programmingForm().mix_values->isEnabled();
+            programmingForm().button_Cancel->click();
         });
         QVERIFY(shownThirdTime);
         QCOMPARE(framesSinceReady(), QStringList{});

@@ -59,7 +59,7 @@ class ProgressTest : public QObject, WindowsFixture {
     // shown, M out of step.
     QString promptsAtStatusReads;
 
-    Ui::ProgressWindow& progress() { return progressWindow().ui(); }
+    ProgressWindowWidgets& progress() { return progressForm(); }
 
     std::optional<Payload> answer(const sim::Request& request)
     {
@@ -142,7 +142,7 @@ class ProgressTest : public QObject, WindowsFixture {
     void expectClosed()
     {
         QVERIFY(!progressWindow().isVisible());
-        QVERIFY(!progressWindow().pollTimer()->isActive());
+        QVERIFY(!pollTimer().isActive());
         QVERIFY(progress().mensagem2->isHidden());
         QVERIFY(progress().mensagem3->isHidden());
     }
@@ -157,7 +157,7 @@ private Q_SLOTS:
         open(std::make_unique<ScriptedDevicePort>(
             [this](const sim::Request& request) { return answer(request); }));
         // Runs after the window's own handler, connected first: during tick k, ticksDone is k.
-        connect(progressWindow().pollTimer(), &QTimer::timeout, this, [this] { ++ticksDone; });
+        connect(&pollTimer(), &QTimer::timeout, this, [this] { ++ticksDone; });
         BoxDriver boxes;
         connectTo(QStringLiteral("scripted"));
         QVERIFY(model().connection().has_value());
@@ -198,7 +198,7 @@ private Q_SLOTS:
         statuses.assign(sequence.begin(), sequence.end());
         bool pollingDuringMessage = true;
         BoxDriver boxes([&](QMessageBox* box) {
-            pollingDuringMessage = progressWindow().pollTimer()->isActive();
+            pollingDuringMessage = pollTimer().isActive();
             box->button(QMessageBox::Ok)->click();
         });
 
@@ -321,7 +321,7 @@ private Q_SLOTS:
                                        if (enterKey)
                                            QTest::keyClick(&progressWindow(), Qt::Key_Return);
                                        else
-                                           progressWindow().ui().button_Cancel->click();
+                                           progressForm().button_Cancel->click();
                                    }}});
 
         follow(Learning::Map);
@@ -350,7 +350,7 @@ private Q_SLOTS:
         bool pollingUnderQuestion = true;
         int questions = 0;
         BoxDriver boxes([&](QMessageBox* box) {
-            pollingUnderQuestion = pollingUnderQuestion && progressWindow().pollTimer()->isActive();
+            pollingUnderQuestion = pollingUnderQuestion && pollTimer().isActive();
             if (box->button(QMessageBox::Yes) && questions++ == 0)
                 QTest::keyClick(box, Qt::Key_Return);
             else
@@ -363,7 +363,7 @@ private Q_SLOTS:
                  QTimer::singleShot(0, &progressWindow(),
                                     [this] { QTest::keyClick(&progressWindow(), Qt::Key_Return); });
              }},
-            {[&] { return questions == 1 && progressWindow().pollTimer()->isActive(); },
+            {[&] { return questions == 1 && pollTimer().isActive(); },
              [&] { readsAfterNo = statusReads(); }},
             {[&] { return statusReads() > readsAfterNo; },
              [this] { clickLater(progress().button_Cancel); }},
@@ -397,7 +397,7 @@ private Q_SLOTS:
             {[&] { return statusReads() > readsBefore; },
              [&] {
                  openAfterwards = progressWindow().isVisible();
-                 progressWindow().ui().button_Cancel->click();
+                 progressForm().button_Cancel->click();
              }},
         });
 

@@ -17,7 +17,7 @@ QString decimal(const char* text)
 }
 
 // The texts of the window as first shown.
-void typeInitialTexts(Ui::MainWindow& ui)
+void typeInitialTexts(MainWindowWidgets& ui)
 {
     const std::pair<QLineEdit*, const char*> texts[] = {
         {ui.tempo_partida, "1000"}, {ui.temp_max_cold, "20"},  {ui.porc_mistura, "37"},

@@ -20,7 +20,7 @@ private Q_SLOTS:
 
     void eachSwitchOwnsItsBitAndItsGroup()
     {
-        Ui::MainWindow& u = main();
+        MainWindowWidgets& u = main();
         u.heat_en->setChecked(true);
         QCOMPARE(model().featureFlags(), 0x80);
         expectEnabled(
@@ -36,7 +36,7 @@ private Q_SLOTS:
 
     void wideBandOutlivesTheSlowLambdaSwitch()
     {
-        Ui::MainWindow& u = main();
+        MainWindowWidgets& u = main();
         u.sonda_en->setChecked(true);
         expectEnabled({u.tempo_ajuste, u.valor_lambda, u.banda_larga, u.Label17, u.Label18,
                        u.Label19, u.Label20},

@@ -67,7 +67,7 @@ private Q_SLOTS:
         QFETCH(bool, byGravar);
         readAndEdit();
         // The readout paused by a visit to Programar, the cable moved meanwhile.
-        inDialog([this] { programmingDialog().ui().button_Cancel->click(); });
+        inDialog([this] { programmingForm().button_Cancel->click(); });
         session().stopLiveReadout();
         const sim::SettingsBlock other = anotherCar(device().settings());
         device().setSettings(other);

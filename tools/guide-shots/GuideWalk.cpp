@@ -10,15 +10,18 @@
 #include "LiveChartWindow.h"
 #include "MainMenu.h"
 #include "MainWindow.h"
+#include "MainWindowWidgets.h"
 #include "PortWindow.h"
+#include "PortWindowWidgets.h"
 #include "ProgrammingDialog.h"
+#include "ProgrammingDialogWidgets.h"
 #include "ProgressWindow.h"
+#include "ProgressWindowWidgets.h"
 #include "ReplayWindow.h"
 #include "SimulatedDevice.h"
 #include "ToolWindows.h"
 #include "ValueChart.h"
 #include "ValueLogTools.h"
-#include "WindowForms.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -81,16 +84,21 @@ void pointAt(QComboBox* ports, const QString& port)
 std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& device,
                                   const QString& port)
 {
-    QComboBox* ports = windows.port().ui().combo_porta;
+    // Copied into the steps that use them: the widgets live as long as the windows.
+    const MainWindowWidgets mainForm(windows.main());
+    const PortWindowWidgets portForm(windows.port());
+    const ProgrammingDialogWidgets programmingForm(windows.programming());
+    const ProgressWindowWidgets progressForm(windows.progress());
+    QComboBox* ports = portForm.combo_porta;
     MainWindow& main = windows.main();
     std::vector<Tour::Step> walk{
         // First a name that names no port, for the message that says why it did not open.
         {"the main window", [&windows] { return windows.main().isVisible(); },
-         [&windows] { clickLater(windows.main().ui().config); }},
+         [mainForm] { clickLater(mainForm.config); }},
         {"the port window for a wrong name", [&windows] { return windows.port().isVisible(); },
-         [&windows, ports] {
+         [ports, portForm] {
              ports->setEditText(QStringLiteral("ttyUSB9"));
-             clickLater(windows.port().ui().button_OK);
+             clickLater(portForm.button_OK);
          },
          300ms},
         {"the first message", [] { return messageBox(QStringLiteral("Fail")) != nullptr; },
@@ -106,7 +114,7 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
          [&windows] {
              return !windows.port().isVisible() && QApplication::activeModalWidget() == nullptr;
          },
-         [&windows] { clickLater(windows.main().ui().config); }},
+         [mainForm] { clickLater(mainForm.config); }},
         {"the port window",
          [&windows, ports, port] {
              return windows.port().isVisible() && ports->findText(port) >= 0;
@@ -121,7 +129,7 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
          [ports, port] { return ports->view()->isVisible() && ports->findText(port) >= 0; },
          [ports, port] { pointAt(ports, port); }, 300ms},
         {"the tooltip", [] { return shownTooltip() != nullptr; },
-         [&windows, ports] {
+         [&windows, ports, portForm] {
              const QRect area = windows.port()
                                     .frameGeometry()
                                     .united(ports->view()->window()->geometry())
@@ -129,16 +137,16 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
                                     .adjusted(-12, -12, 12, 12);
              pictures::saveScreen(QStringLiteral("porta-lista"), area);
              ports->hidePopup();
-             clickLater(windows.port().ui().button_OK);
+             clickLater(portForm.button_OK);
          },
          300ms},
         {"the version message", [] { return messageBox(QStringLiteral("Versão")) != nullptr; },
          [] { messageBox(QStringLiteral("Versão"))->button(QMessageBox::Ok)->click(); }},
         {"Ler enabled",
-         [&windows] { return !windows.port().isVisible() && windows.main().ui().ler->isEnabled(); },
-         [&windows] {
+         [&windows, mainForm] { return !windows.port().isVisible() && mainForm.ler->isEnabled(); },
+         [&windows, mainForm] {
              windows.valueLogTools().startLog(logPath());
-             clickLater(windows.main().ui().ler);
+             clickLater(mainForm.ler);
          }},
         {"the live readout", [&windows] { return windows.session().liveReadoutRunning(); },
          [&windows] { pictures::saveWindow(&windows.main(), QStringLiteral("principal")); },
@@ -154,23 +162,23 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
          },
          300ms},
         {"another car's file", [&main] { return !main.menu().file->isVisible(); },
-         [&main] {
+         [&main, mainForm] {
              // Another car's settings: written as a file, then the device's read again and the
              // file opened over them.
-             main.ui().tempo_partida->setText(QStringLiteral("1200"));
-             main.ui().limite_corr->setText(QStringLiteral("40"));
-             main.ui().heat_en->setChecked(true);
+             mainForm.tempo_partida->setText(QStringLiteral("1200"));
+             mainForm.limite_corr->setText(QStringLiteral("40"));
+             mainForm.heat_en->setChecked(true);
              main.saveSettingsFile(otherCarPath());
-             clickLater(main.ui().ler);
+             clickLater(mainForm.ler);
          }},
         {"Ler's question", [] { return messageBox(QStringLiteral("Aviso")) != nullptr; },
          [] { messageBox(QStringLiteral("Aviso"))->button(QMessageBox::Yes)->click(); }},
         // Compared first; the comparison's Abrir opens it.
         {"the device's settings read again", [&main] { return !main.busy(); }, [] {}},
         {"the edited marks", [&windows] { return windows.model().hasUnwrittenChanges(); },
-         [&main] {
+         [&main, mainForm] {
              pictures::saveWindow(&main, QStringLiteral("alterados"));
-             clickLater(main.ui().gravar);
+             clickLater(mainForm.gravar);
          },
          500ms},
         {"Gravar's question", [] { return messageBox(QStringLiteral("Aviso")) != nullptr; },
@@ -182,11 +190,11 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
          300ms},
         {"another module behind the port",
          [] { return messageBox(QStringLiteral("Aviso")) == nullptr; },
-         [&main, &device] {
+         [&device, mainForm] {
              sim::SettingsBlock other = device.settings();
              other[3] = 40; // another correction limit
              device.setSettings(other);
-             clickLater(main.ui().gravar);
+             clickLater(mainForm.gravar);
          }},
         {"Gravar's question again", [] { return messageBox(QStringLiteral("Aviso")) != nullptr; },
          [] { messageBox(QStringLiteral("Aviso"))->button(QMessageBox::Yes)->click(); }},
@@ -202,14 +210,14 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
          },
          300ms},
         {"the question answered", [] { return messageBox(QStringLiteral("Aviso")) == nullptr; },
-         [&main] { clickLater(main.ui().ler); }},
+         [mainForm] { clickLater(mainForm.ler); }},
         {"Ler's question again", [] { return messageBox(QStringLiteral("Aviso")) != nullptr; },
          [] { messageBox(QStringLiteral("Aviso"))->button(QMessageBox::Yes)->click(); }},
         // A module slow to answer: the window says what it waits for and takes no input.
-        {"read again", [&main] { return !main.busy() && main.ui().gravar->isEnabled(); },
-         [&main, &device] {
+        {"read again", [&main, mainForm] { return !main.busy() && mainForm.gravar->isEnabled(); },
+         [&device, mainForm] {
              device.setFault({sim::Fault::Kind::Slow, 300ms});
-             clickLater(main.ui().gravar);
+             clickLater(mainForm.gravar);
          }},
         {"Gravar's question to a slow module",
          [] { return messageBox(QStringLiteral("Aviso")) != nullptr; },
@@ -231,24 +239,23 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
              placeCursor(windows.chartTools().chart().chart());
              pictures::saveWindow(&windows.chartTools().chart(), QStringLiteral("grafico"));
          }},
-        {"Programar enabled", [&windows] { return windows.main().ui().prog->isEnabled(); },
-         [&windows] { clickLater(windows.main().ui().prog); }},
+        {"Programar enabled", [mainForm] { return mainForm.prog->isEnabled(); },
+         [mainForm] { clickLater(mainForm.prog); }},
         {"the programming dialog", [&windows] { return windows.programming().isVisible(); },
-         [&windows] {
+         [&windows, programmingForm] {
              // As for the mixture of half ethanol; then on to the MAP learning.
-             windows.programming().ui().prog_type_item0->click();
-             windows.programming().ui().mix_values_item2->click();
+             programmingForm.prog_type_item0->click();
+             programmingForm.mix_values_item2->click();
              pictures::saveWindow(&windows.programming(), QStringLiteral("programacao"));
-             windows.programming().ui().prog_type_item3->click();
-             clickLater(windows.programming().ui().button_OK);
+             programmingForm.prog_type_item3->click();
+             clickLater(programmingForm.button_OK);
          },
          300ms},
         {"the confirmation", [] { return messageBox(QStringLiteral("Aviso")) != nullptr; },
          [] { messageBox(QStringLiteral("Aviso"))->button(QMessageBox::Yes)->click(); }},
         {"the prompts of the MAP learning",
-         [&windows] {
-             return windows.progress().isVisible() &&
-                    !windows.progress().ui().mensagem2->isHidden();
+         [&windows, progressForm] {
+             return windows.progress().isVisible() && !progressForm.mensagem2->isHidden();
          },
          [&windows] { pictures::saveWindow(&windows.progress(), QStringLiteral("progresso")); }},
         {"the MAP learning in the chart", [] { return true; },

@@ -54,7 +54,6 @@ public:
     // The dialogs that Config. and Programar open; set once, before the window is shown.
     void useDialogs(PortWindow& port, ProgrammingDialog& programming);
 
-    Ui::MainWindow& ui() { return *ui_; }
     const MainMenu& menu() const { return menu_; }
     // The factor the engine speed at 67 is converted with, as its field holds it now.
     std::optional<std::int32_t> engineSpeedFactor() const;

@@ -36,7 +36,6 @@ public:
                QWidget* parent = nullptr);
     ~PortWindow() override;
 
-    Ui::PortWindow& ui() { return *ui_; }
     // The port being tried, or tried last.
     const QString& portTried() const { return portTried_; }
 

@@ -60,8 +60,6 @@ public:
     // mixture is then refused.
     ProgrammingOutcome run(const std::optional<QString>& correctionLimitText);
 
-    Ui::ProgrammingDialog& ui() { return *ui_; }
-
     void prog_typeClick();
     void button_OKClick();
     void button_CancelClick();

@@ -25,6 +25,7 @@ ProgressWindow::ProgressWindow(DeviceSession& session, QWidget* parent)
     ui_->setupUi(this);
     finishSetup(this);
     pollTimer_ = shell::makeTimer(this, &ProgressWindow::pollProcedure);
+    pollTimer_->setObjectName(QStringLiteral("pollTimer"));
     shell::connectHandler(ui_->button_Cancel, &QPushButton::clicked, this,
                           &ProgressWindow::button_CancelClick);
 }

@@ -25,9 +25,6 @@ public:
     explicit ProgressWindow(DeviceSession& session, QWidget* parent = nullptr);
     ~ProgressWindow() override;
 
-    Ui::ProgressWindow& ui() { return *ui_; }
-    QTimer* pollTimer() const { return pollTimer_; }
-
     // Follows the procedure that the device has just started: shows message, polls every
     // 500 ms and returns once the device reports completion or the user has cancelled.
     void followProcedure(Learning procedure, const QString& message);
