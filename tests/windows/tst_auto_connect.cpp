@@ -96,6 +96,7 @@ private Q_SLOTS:
         BoxDriver boxes(yesThenOk());
         QCOMPARE(mainWindow().menu().autoConnect->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
         mainWindow().menu().autoConnect->trigger();
+        QTRY_VERIFY(!mainWindow().busy()); // the ports listed beside the GUI thread
         QVERIFY(boxes.seen.value(0).text.contains("    " + windows->port() + " ("));
         QCOMPARE(describeBoxes(boxes.seen).mid(1), QStringList{"Versão: 2.7 [OK]"});
         QVERIFY(!readoutRunning());
@@ -109,6 +110,7 @@ private Q_SLOTS:
         runningLiveReadout();
         BoxDriver boxes(BoxDriver::press(QMessageBox::No));
         mainWindow().menu().autoConnect->trigger();
+        QTRY_VERIFY(!mainWindow().busy());
         QCOMPARE(boxes.seen.size(), 1);
         QVERIFY(readoutRunning());
         QCOMPARE(device().receivedFrames().size(), 0u);

@@ -156,14 +156,16 @@ void MainWindow::connectOnStart(const QString& port)
     portWindow_->pressOkOn(port);
 }
 
-void MainWindow::connectAutomatically()
+shell::Flow MainWindow::connectAutomatically()
 {
     // Its exchanges are the only traffic while it runs; when it tries no port the readout goes
     // on as it was.
     const bool liveWasRunning = session_.liveReadoutRunning();
     session_.stopLiveReadout();
     connecting_ = busyWith(QStringLiteral("Procurando o módulo…"));
-    portWindow_->connectAutomatically(autoConnectCandidates(availablePorts()),
+    // Listing the serial hardware opens device nodes (on Windows, asks the driver store).
+    const QList<PortEntry> ports = co_await portWindow_->freshPorts();
+    portWindow_->connectAutomatically(autoConnectCandidates(ports),
                                       [this, liveWasRunning](bool triedPorts) {
                                           connecting_.reset();
                                           if (!triedPorts && liveWasRunning)

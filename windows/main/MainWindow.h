@@ -69,7 +69,7 @@ public:
     void connectOnStart(const QString& port);
     // Arquivo > Conectar automaticamente: the live readout stopped, the port window tries the
     // known USB-serial adapters and the simulators until one answers.
-    void connectAutomatically();
+    shell::Flow connectAutomatically();
     // Arquivo > Conectar a <porta>: OK in the port window on the adapter last connected
     // through, when it is present (LastAdapterAction.cpp).
     void reconnectClick();

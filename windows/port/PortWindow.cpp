@@ -58,6 +58,11 @@ void PortWindow::listPorts()
         listing_.setFuture(QtConcurrent::run(portList_));
 }
 
+QFuture<QList<PortEntry>> PortWindow::freshPorts() const
+{
+    return QtConcurrent::run(portList_);
+}
+
 void PortWindow::showPorts(const QList<PortEntry>& ports)
 {
     if (ports == shownPorts_)

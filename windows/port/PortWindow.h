@@ -54,6 +54,8 @@ public:
     // served by another one after it, so that the box never keeps a list older than the
     // request.
     void listPorts();
+    // A fresh list of the ports, taken beside the GUI thread; the box is left as it is.
+    QFuture<QList<PortEntry>> freshPorts() const;
 
     // Automatic connection (AutoConnect.cpp): after one question that lists candidates, closes
     // the port and sends the version query to each candidate in turn, in a window of its own
