@@ -6,8 +6,11 @@
 #include "WindowsTest.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -84,6 +87,42 @@ private Q_SLOTS:
         QCOMPARE(line.currentMessage(), QStringLiteral("outra nota"));
         line.setLogNote({});
         QCOMPARE(line.currentMessage(), QStringLiteral("outra nota"));
+    }
+
+    // The window has a fixed width: notes too long together are cut short, never drawn over
+    // one another or past the window's edge.
+    void statusLineNotesStayApartWhenTooLongTogether()
+    {
+        StatusLine& line = mainWindow().statusLine();
+        const QString longName(60, QLatin1Char('x'));
+        line.setActivity(QStringLiteral("Gravando…"));
+        line.setConnection("ttyUSB0 · versão 2.7");
+        line.setState(QStringLiteral("Conectado"));
+        line.setLastRead(QStringLiteral("valores do módulo anterior"));
+        line.setBackupNote("Backup: " + longName + ".zelvo");
+        line.setLogNote("Registro: " + longName + ".csv · 1234 linhas");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+        const QList<QLabel*> labels = line.findChildren<QLabel*>();
+        QList<QRect> areas;
+        for (const QLabel* area : labels)
+            if (area->isVisible())
+                areas << area->geometry();
+        QCOMPARE(areas.size(), 6);
+        for (qsizetype i = 0; i < areas.size(); ++i) {
+            QVERIFY(mainWindow().rect().contains(line.mapTo(&mainWindow(), areas[i].topLeft())));
+            QVERIFY(
+                mainWindow().rect().contains(line.mapTo(&mainWindow(), areas[i].bottomRight())));
+            for (qsizetype j = i + 1; j < areas.size(); ++j)
+                QVERIFY(!areas[i].intersects(areas[j]));
+        }
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [&](const QLabel* area) {
+            return area->toolTip() == "Backup: " + longName + ".zelvo";
+        }));
+        // The file names give way; the short notes are shown whole.
+        for (const QLabel* area : labels)
+            if (area->isVisible() && !area->text().contains(longName))
+                QVERIFY2(area->width() >= area->sizeHint().width(), qPrintable(area->text()));
     }
 };
 

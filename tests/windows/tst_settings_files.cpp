@@ -297,6 +297,7 @@ private Q_SLOTS:
         QVERIFY(fieldMarks(*main().heat_en).previousModule);
         QCOMPARE(mainWindow().statusLine().lastRead(),
                  QStringLiteral("valores do módulo anterior"));
+        QCOMPARE(mainWindow().statusLine().backupNote(), QString());
         // Saved, they say where they came from.
         mainWindow().saveSettingsFile(file("anterior.zelvo"));
         const SettingsFileReading saved = loadSettingsFile(file("anterior.zelvo"));

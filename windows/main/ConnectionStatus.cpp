@@ -37,6 +37,8 @@ void MainWindow::setLinkState(LinkState state)
     if (state == LinkState::SettingsRead)
         statusLine_->setLastRead(
             QStringLiteral("Lido às %1").arg(QTime::currentTime().toString(Qt::ISODate)));
-    else if (model_.showsPreviousModule())
+    else if (model_.showsPreviousModule()) {
         statusLine_->setLastRead(QStringLiteral("valores do módulo anterior"));
+        statusLine_->setBackupNote({}); // that module's backup, not this one's
+    }
 }

@@ -1,12 +1,33 @@
 #include "StatusLine.h"
 
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 
-QLabel* addArea(QStatusBar& line)
+// The area of a note that names a file. When the notes together are wider than the window (its
+// width is fixed), its text is cut short with an ellipsis, never drawn over its neighbour's or
+// past the window's edge; the whole note is its tooltip.
+class FileNoteArea : public QLabel {
+public:
+    QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("Backup…")),
+                QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        painter.drawText(area, int(alignment()),
+                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    }
+};
+
+QLabel* addArea(QStatusBar& line, QLabel* area = new QLabel)
 {
-    auto* area = new QLabel;
     area->setTextFormat(Qt::PlainText);
     area->hide();
     line.addPermanentWidget(area);
@@ -16,6 +37,7 @@ QLabel* addArea(QStatusBar& line)
 void setNote(QLabel& area, const QString& note)
 {
     area.setText(note);
+    area.setToolTip(note);
     area.setVisible(!note.isEmpty());
 }
 
@@ -23,8 +45,8 @@ void setNote(QLabel& area, const QString& note)
 
 StatusLine::StatusLine(QWidget* parent)
     : QStatusBar(parent), connection_(addArea(*this)), state_(addArea(*this)),
-      lastRead_(addArea(*this)), backupNote_(addArea(*this)), logNote_(addArea(*this)),
-      activity_(new QLabel)
+      lastRead_(addArea(*this)), backupNote_(addArea(*this, new FileNoteArea)),
+      logNote_(addArea(*this, new FileNoteArea)), activity_(new QLabel)
 {
     // On the left, where the eye looks for what is going on now.
     activity_->setTextFormat(Qt::PlainText);
