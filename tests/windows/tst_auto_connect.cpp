@@ -10,9 +10,11 @@
 #include "WindowsTest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QProgressDialog>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -163,8 +165,19 @@ private Q_SLOTS:
             devices.push_back(&simulators.add(answering[i], {2, std::uint8_t(i)}));
             candidates << candidate(*devices.back());
         }
-        BoxDriver boxes(yesThenOk());
+        // The box after the question stands alone: a progress window merely hidden would come
+        // back over it once its minimum duration had passed, modal over it.
+        bool progressUnderBox = false;
+        BoxDriver boxes([&progressUnderBox](QMessageBox* box) {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            progressUnderBox = progressUnderBox ||
+                               std::any_of(windows.begin(), windows.end(), [](QWidget* window) {
+                                   return qobject_cast<QProgressDialog*>(window) != nullptr;
+                               });
+            yesThenOk()(box);
+        });
         QVERIFY(autoConnect(candidates));
+        QVERIFY(!progressUnderBox);
 
         if (connected >= 0) {
             QCOMPARE(describeBoxes(boxes.seen).mid(1),

@@ -126,7 +126,9 @@ shell::Flow PortWindow::connectAutomatically(QList<PortEntry> candidates,
             co_return;
         }
         if (result.ok) {
-            progress->hide();
+            // Gone, not hidden: a progress dialog shows itself again once its minimum duration
+            // has passed, over the box that follows and modal over it.
+            delete progress.data();
             ui_->combo_porta->setEditText(port);
             takeVersion(port, result.bytes);
             co_return;
@@ -138,7 +140,7 @@ shell::Flow PortWindow::connectAutomatically(QList<PortEntry> candidates,
         co_await session_.closePort();
         tried << QStringLiteral("%1: %2").arg(port, outcomeOf({}));
     }
-    progress->hide();
+    delete progress.data();
     shell::showDetailedMessage(QStringLiteral("Nenhum módulo respondeu."), tried.join(u'\n'),
                                QStringLiteral("Falha"));
 }
