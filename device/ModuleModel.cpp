@@ -17,6 +17,15 @@ void ModuleModel::disconnect()
     held_.forget();
 }
 
+std::optional<SettingsBytes> ModuleModel::editBaseline() const
+{
+    if (held_.confirmed())
+        return held_.confirmed();
+    if (previousModule_)
+        return block_;
+    return std::nullopt;
+}
+
 void ModuleModel::takeRead(const SettingsBytes& block)
 {
     block_ = block;

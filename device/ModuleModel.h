@@ -77,6 +77,10 @@ public:
     // The feature byte the learnt lights show, as last read.
     std::uint8_t learnt() const { return learnt_; }
 
+    // What the window's values are compared with to tell its edits: what the module holds as
+    // far as the tool knows, or, after a new connection, the earlier module's values the window
+    // still shows, so that a Ler still asks before replacing what was typed over them.
+    std::optional<SettingsBytes> editBaseline() const;
     const Edits& edits() const { return edits_; }
     void setEdits(const Edits& edits) { edits_ = edits; }
     bool hasUnwrittenChanges() const { return edits_.any(); }

@@ -58,6 +58,7 @@ private Q_SLOTS:
     {
         ModuleModel model;
         model.connect(QStringLiteral("ttyUSB0"), QStringLiteral("2.7"));
+        QCOMPARE(model.editBaseline(), std::nullopt); // nothing known: nothing is an edit
         model.takeRead(block(0x10));
         QVERIFY(model.settingsRead());
         QCOMPARE(model.blockFirmware(), QStringLiteral("2.7"));
@@ -72,6 +73,8 @@ private Q_SLOTS:
         QVERIFY(model.showsPreviousModule());
         QCOMPARE(model.blockPort(), QStringLiteral("ttyUSB0"));
         QCOMPARE(model.blockFirmware(), QStringLiteral("2.7"));
+        // What was typed over them is told from them.
+        QCOMPARE(model.editBaseline(), std::optional(block(0x10)));
 
         model.disconnect();
         QVERIFY(!model.connection());
@@ -80,6 +83,7 @@ private Q_SLOTS:
         model.takeRead(block(0x20));
         QVERIFY(!model.showsPreviousModule());
         QCOMPARE(model.blockPort(), QStringLiteral("ttyUSB1"));
+        QCOMPARE(model.editBaseline(), std::optional(block(0x20)));
     }
 
     // After a reset or a learning: the module's own bytes may move (the learnt bits, byte 1),

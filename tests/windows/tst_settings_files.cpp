@@ -304,9 +304,16 @@ private Q_SLOTS:
         QCOMPARE(std::get<SettingsFileContent>(saved).port, portB);
         QCOMPARE(std::get<SettingsFileContent>(saved).settings, otherCar());
 
+        // Typed over them, they are edits still: Ler asks before replacing them.
+        QTest::keyClicks(main().tempo_partida, "5");
+        QVERIFY(fieldMarks(*main().tempo_partida).edited);
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         main().ler->click();
         session().stopLiveReadout();
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(boxes.seen.front().text.startsWith(QStringLiteral("Há alterações não gravadas.")));
         QVERIFY(!fieldMarks(*main().limite_corr).previousModule);
+        QVERIFY(!fieldMarks(*main().tempo_partida).edited);
         QVERIFY(mainWindow().statusLine().lastRead().startsWith(QStringLiteral("Lido às ")));
         carB.stop();
     }

@@ -37,9 +37,10 @@ void MainWindow::connectFieldMarks()
 void MainWindow::refreshFieldMarks()
 {
     // Compared with what the device holds as far as the window knows: its last Ler, what the
-    // last Gravar wrote, or offline the file opened last. Without any, nothing is edited.
+    // last Gravar wrote, offline the file opened last, after a new connection the earlier
+    // module's values. Without any, nothing is edited.
     const WindowBlock encoded = windowBlock();
-    const std::optional<SettingsBytes>& baseline = model_.held().confirmed();
+    const std::optional<SettingsBytes> baseline = model_.editBaseline();
     const SettingsBytes before = baseline.value_or(encoded.block);
     const auto edited = [&](QLineEdit* edit, std::span<const std::uint8_t> now,
                             std::span<const std::uint8_t> then) {
