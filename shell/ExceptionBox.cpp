@@ -3,6 +3,7 @@
 #include "MessageBox.h"
 
 #include <QCoreApplication>
+#include <QUnhandledException>
 
 #include <exception>
 
@@ -19,6 +20,15 @@ QString currentExceptionMessage()
 {
     try {
         throw;
+    } catch (const QUnhandledException& e) {
+        // What a function run beside the GUI thread threw, as its future hands it on.
+        if (!e.exception())
+            return {};
+        try {
+            std::rethrow_exception(e.exception());
+        } catch (...) {
+            return currentExceptionMessage();
+        }
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

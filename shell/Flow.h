@@ -10,11 +10,12 @@
 //
 // A Flow is a member function of a QObject (its first parameter, `this`, is the context). It
 // runs at once up to its first wait on a future not yet finished; when that future finishes,
-// the rest runs from the event loop, not inside whatever finished it. A future finished
-// already does not wait, so with an inline device session a flow runs to its end before the
-// click returns. If the context is destroyed while the flow waits, the flow ends there: its
-// locals are destroyed, nothing after the wait runs. An exception escaping the flow is shown
-// in the exception box, as a guarded handler shows it.
+// the rest runs from the event loop, not inside whatever finished it; a future that failed
+// throws its exception at the wait. A future finished already does not wait, so with an
+// inline device session a flow runs to its end before the click returns. If the context is
+// destroyed while the flow waits, the flow ends there: its locals are destroyed, nothing after the
+// wait runs. An exception escaping the flow is shown in the exception box, as a guarded handler
+// shows it.
 
 #include "ExceptionBox.h"
 
@@ -46,10 +47,11 @@ public:
         void await_suspend(std::coroutine_handle<> flow)
         {
             // Resumed through the event queue: a continuation run inside the code that
-            // finished the future would run a message box's loop inside it.
+            // finished the future would run a message box's loop inside it. Taking the future,
+            // the continuation runs for a failed one too, whose exception await_resume throws.
             future_
                 .then(QtFuture::Launch::Sync,
-                      [flow, context = context_](const T&) {
+                      [flow, context = context_](const QFuture<T>&) {
                           QMetaObject::invokeMethod(
                               QCoreApplication::instance(),
                               [flow, context] { context ? flow.resume() : flow.destroy(); },

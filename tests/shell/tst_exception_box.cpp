@@ -2,6 +2,8 @@
 #include "ExceptionBox.h"
 #include "ShellTest.h"
 
+#include <QUnhandledException>
+
 #include <exception>
 #include <stdexcept>
 
@@ -70,6 +72,11 @@ private Q_SLOTS:
             << std::make_exception_ptr(shell::ConversionError("'abc' não é um número"))
             << "'abc' não é um número";
         QTest::newRow("any other type") << std::make_exception_ptr(42) << "";
+        // As a future of work beside the GUI thread hands it on.
+        QTest::newRow("thrown beside the GUI thread")
+            << std::make_exception_ptr(QUnhandledException(
+                   std::make_exception_ptr(std::runtime_error("Falha ao listar as portas"))))
+            << "Falha ao listar as portas";
     }
 
     void messageOfException()

@@ -109,6 +109,23 @@ private Q_SLOTS:
         QCOMPARE(record.localsDestroyed, 1);
     }
 
+    // A future that fails resumes the flow with its exception: the flow never waits forever.
+    void aFailedFutureThrowsAtTheWait()
+    {
+        Record record;
+        Waiter waiter(record);
+        BoxDriver boxes;
+        QPromise<int> promise;
+        promise.start();
+        waiter.waitFor(promise.future());
+        promise.setException(std::make_exception_ptr(std::runtime_error("Falha na espera")));
+        promise.finish();
+        QTRY_COMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.front().text, QStringLiteral("Falha na espera."));
+        QCOMPARE(record.steps, QStringList{"before"});
+        QCOMPARE(record.localsDestroyed, 1);
+    }
+
     void anExceptionAfterTheWaitIsShownInTheExceptionBox()
     {
         Record record;

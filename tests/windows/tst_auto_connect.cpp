@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <stdexcept>
 
 namespace {
 
@@ -117,6 +118,25 @@ private Q_SLOTS:
         QVERIFY(readoutRunning());
         QCOMPARE(device().receivedFrames().size(), 0u);
         session().stopLiveReadout();
+    }
+
+    // A listing that fails is told in the exception box, and the window takes input again.
+    void aFailedListingIsToldAndFreesTheWindow()
+    {
+        windows->ports.list = []() -> QList<PortEntry> {
+            throw std::runtime_error("Falha ao listar as portas");
+        };
+        BoxDriver boxes; // the port window's own listing at start fails alike
+        windows->closeWindows();
+        windows->open(makeSystemSerialPort());
+        mainWindow().menu().autoConnect->trigger();
+        QTRY_VERIFY(!mainWindow().busy());
+        QVERIFY2(std::any_of(boxes.seen.begin(), boxes.seen.end(),
+                             [](const SeenBox& box) {
+                                 return box.text == QStringLiteral("Falha ao listar as portas.");
+                             }),
+                 qPrintable(describeBoxes(boxes.seen).join(" | ")));
+        QCOMPARE(device().receivedFrames().size(), 0u);
     }
 
     void questionListsThePortsAndNoChangesNothing()

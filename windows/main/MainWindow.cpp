@@ -65,8 +65,8 @@ MainWindow::Busy::Busy(MainWindow& window, const QString& doing)
       lock_(*window.ui_->client,
             {window.menu_.autoConnect, window.menu_.reconnect, window.menu_.openSettings,
              window.menu_.saveSettings, window.menu_.backups, window.menu_.compare,
-             window.menu_.vehicle, window.menu_.report, window.menu_.print,
-             window.menu_.logValues, window.menu_.openLog})
+             window.menu_.vehicle, window.menu_.report, window.menu_.print, window.menu_.logValues,
+             window.menu_.openLog})
 {
     ++window.busy_;
     window.statusLine_->setActivity(doing);
@@ -164,7 +164,13 @@ shell::Flow MainWindow::connectAutomatically()
     session_.stopLiveReadout();
     connecting_ = busyWith(QStringLiteral("Procurando o módulo…"));
     // Listing the serial hardware opens device nodes (on Windows, asks the driver store).
-    const QList<PortEntry> ports = co_await portWindow_->freshPorts();
+    QList<PortEntry> ports;
+    try {
+        ports = co_await portWindow_->freshPorts();
+    } catch (...) {
+        connecting_.reset(); // the exception box tells; the window takes input again
+        throw;
+    }
     portWindow_->connectAutomatically(autoConnectCandidates(ports),
                                       [this, liveWasRunning](bool triedPorts) {
                                           connecting_.reset();
