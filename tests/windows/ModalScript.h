@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QString>
 #include <QTimer>
 
 #include <chrono>
@@ -87,3 +89,14 @@ private:
     QTimer poll_;
     QTimer deadline_;
 };
+
+// The step that picks path in the file dialog shown next and accepts it.
+inline ModalScript::Step pickInFileDialog(const QString& path)
+{
+    return {[] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
+            [path] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                dialog->selectFile(path);
+                QMetaObject::invokeMethod(dialog, "accept");
+            }};
+}

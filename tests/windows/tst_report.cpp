@@ -123,15 +123,7 @@ private Q_SLOTS:
     {
         editAfterRead();
         const QString path = files_->filePath("relatorio.pdf");
-        const ModalScript pick(
-            {{[] {
-                  return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
-              },
-              [path] {
-                  auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                  dialog->selectFile(path);
-                  QMetaObject::invokeMethod(dialog, "accept");
-              }}});
+        const ModalScript pick({pickInFileDialog(path)});
         mainWindow().menu().report->trigger();
         QVERIFY(pick.finished());
         checkReportOfEdits(path);

@@ -4,6 +4,7 @@
 #include "DeviceFrames.h"
 #include "FileSizeLimit.h"
 #include "ModalScript.h"
+#include "OwnFolders.h"
 #include "WindowsTest.h"
 
 #include "BackupStore.h"
@@ -74,7 +75,10 @@ QStringList markedWidgets(MainWindow& window)
 class SettingsFilesTest : public WindowsTest {
     Q_OBJECT
 
-    QString file(const char* name) const { return files_->filePath(QString::fromUtf8(name)); }
+    QString file(const char* name) const
+    {
+        return folders_->files.filePath(QString::fromUtf8(name));
+    }
 
     // The fields' texts, the switches and the idle speed, as the user sees them.
     QStringList shown()
@@ -87,29 +91,21 @@ class SettingsFilesTest : public WindowsTest {
         return texts;
     }
 
-    BackupStore backups() const
-    {
-        return BackupStore(data_->filePath("Zelvo Programável/backups"));
-    }
+    BackupStore backups() const { return folders_->backups(); }
 
-    std::optional<QTemporaryDir> data_;
-    std::optional<QTemporaryDir> files_;
+    std::optional<OwnFolders> folders_;
 
 private Q_SLOTS:
     void init()
     {
-        // Backups go to a data folder of this test's own.
-        data_.emplace();
-        files_.emplace();
-        qputenv("XDG_DATA_HOME", data_->path().toLocal8Bit());
+        folders_.emplace();
         setUpWindows();
     }
 
     void cleanup()
     {
         tearDownWindows();
-        files_.reset();
-        data_.reset();
+        folders_.reset();
     }
 
     void menuActionsByKeyboard()
@@ -376,7 +372,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(QString, name);
         QFETCH(QString, reason);
-        const QString path = files_->filePath(name);
+        const QString path = folders_->files.filePath(name);
         if (name == "fifo.zelvo")
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         else if (name == "pasta.zelvo")
@@ -454,7 +450,7 @@ private Q_SLOTS:
     void aBackupThatCannotBeWrittenNeverBlocksLer()
     {
         // A file where the data folder's tool folder should be.
-        QFile inTheWay(data_->filePath("Zelvo Programável"));
+        QFile inTheWay(folders_->data.filePath("Zelvo Programável"));
         QVERIFY(inTheWay.open(QIODevice::WriteOnly));
         inTheWay.close();
         BoxDriver boxes;
@@ -487,7 +483,7 @@ private Q_SLOTS:
         const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
 
         QCOMPARE(settingsIn(path), otherCar());
-        QCOMPARE(QDir(files_->path()).entryList(QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(folders_->files.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"carro.zelvo"});
         QVERIFY(!boxes.seen.empty());
         QCOMPARE(boxes.seen.back().caption, QStringLiteral("Erro!"));

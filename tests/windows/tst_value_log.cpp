@@ -101,15 +101,7 @@ class ValueLogTest : public WindowsTest {
     // Presses Ctrl+R and picks path in the file dialog.
     void startFromTheMenu(const QString& path)
     {
-        const ModalScript pick(
-            {{[] {
-                  return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
-              },
-              [path] {
-                  auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                  dialog->selectFile(path);
-                  QMetaObject::invokeMethod(dialog, "accept");
-              }}});
+        const ModalScript pick({pickInFileDialog(path)});
         pressCtrlR();
         QVERIFY(pick.finished());
     }

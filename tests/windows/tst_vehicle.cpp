@@ -2,6 +2,7 @@
 // record in saved files and in a Ler's backup, through the main window against the simulator.
 
 #include "ModalScript.h"
+#include "OwnFolders.h"
 #include "WindowsTest.h"
 
 #include "BackupStore.h"
@@ -96,11 +97,11 @@ QString decimal(const char* text)
 class VehicleTest : public WindowsTest {
     Q_OBJECT
 
-    QString file(const char* name) const { return files_->filePath(QString::fromUtf8(name)); }
-    BackupStore backups() const
+    QString file(const char* name) const
     {
-        return BackupStore(data_->filePath(QStringLiteral("Zelvo Programável/backups")));
+        return folders_->files.filePath(QString::fromUtf8(name));
     }
+    BackupStore backups() const { return folders_->backups(); }
     std::optional<SettingsFileContent> newestBackup() const
     {
         const QStringList names = backups().backups();
@@ -121,23 +122,19 @@ class VehicleTest : public WindowsTest {
         QVERIFY(script.finished());
     }
 
-    std::optional<QTemporaryDir> data_;
-    std::optional<QTemporaryDir> files_;
+    std::optional<OwnFolders> folders_;
 
 private Q_SLOTS:
     void init()
     {
-        data_.emplace();
-        files_.emplace();
-        qputenv("XDG_DATA_HOME", data_->path().toLocal8Bit());
+        folders_.emplace();
         setUpWindows();
     }
 
     void cleanup()
     {
         tearDownWindows();
-        files_.reset();
-        data_.reset();
+        folders_.reset();
     }
 
     void theDialogTakesTheRecordWithinItsLimits()
