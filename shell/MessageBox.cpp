@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QPointer>
 #include <QSpacerItem>
 
@@ -39,8 +40,6 @@ void makeRoomForCaption(QMessageBox& box)
 QMessageBox::StandardButton run(QMessageBox& box, const QPointer<QWidget>& previous)
 {
     box.setWindowModality(Qt::ApplicationModal);
-    // Texts may carry file names, which must never be taken for markup.
-    box.setTextFormat(Qt::PlainText);
     makeRoomForCaption(box);
     // Some styles decorate standard buttons with icons.
     for (QAbstractButton* button : box.buttons())
@@ -51,15 +50,32 @@ QMessageBox::StandardButton run(QMessageBox& box, const QPointer<QWidget>& previ
     return pressed;
 }
 
+// Texts and details carry port and file names and what the system tells of them: shown as
+// written, never taken for markup. A label lays its text out as soon as it is given, reading
+// any picture that markup names, so each label is plain before it gets its text.
+void setTexts(QMessageBox& box, const QString& text, const QString& detail = {})
+{
+    box.setTextFormat(Qt::PlainText);
+    if (!detail.isEmpty()) {
+        // Makes the detail's label, which setTextFormat leaves as Qt made it.
+        box.setInformativeText(QStringLiteral(" "));
+        for (QLabel* label : box.findChildren<QLabel*>())
+            label->setTextFormat(Qt::PlainText);
+        box.setInformativeText(detail);
+    }
+    box.setText(text);
+}
+
 } // namespace
 
 QMessageBox::StandardButton showMessage(const QString& text, const QString& caption,
                                         Buttons buttons, QMessageBox::Icon icon)
 {
     const QPointer<QWidget> previous = QApplication::activeWindow();
-    QMessageBox box(icon, caption, text,
+    QMessageBox box(icon, caption, QString(),
                     buttons == Buttons::Ok ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No,
                     previous);
+    setTexts(box, text);
     if (buttons == Buttons::YesNoDefaultNo)
         box.setDefaultButton(QMessageBox::No);
     return run(box, previous);
@@ -68,8 +84,8 @@ QMessageBox::StandardButton showMessage(const QString& text, const QString& capt
 void showDetailedMessage(const QString& text, const QString& detail, const QString& caption)
 {
     const QPointer<QWidget> previous = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, previous);
-    box.setInformativeText(detail);
+    QMessageBox box(QMessageBox::NoIcon, caption, QString(), QMessageBox::Ok, previous);
+    setTexts(box, text, detail);
     // Lines of some fifty characters: a detail of a few sentences wrapped into a narrow column
     // reads badly.
     widen(box, QFontMetrics(box.font()).averageCharWidth() * 50);

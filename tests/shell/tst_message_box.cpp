@@ -1,3 +1,4 @@
+#include "DrawnText.h"
 #include "MessageBox.h"
 #include "ShellTest.h"
 
@@ -109,16 +110,36 @@ private Q_SLOTS:
         QCOMPARE(shell::showMessage("Confirma?", "Aviso!", Buttons::YesNo), QMessageBox::No);
     }
 
-    void markupInATextIsShownAsWritten()
+    // Texts and details carry port and file names and what the system tells of them: markup
+    // in either is shown as written, and a picture it names is never read.
+    void markupIsShownAsWritten_data()
     {
-        Qt::TextFormat format = Qt::AutoText;
-        BoxDriver driver([&format](QMessageBox* box) {
-            format = box->textFormat();
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("text") << "O arquivo \"<b>carro</b>.zelvo\" não é um arquivo JSON válido."
+                              << "";
+        QTest::newRow("detail") << "Erro ao abrir a Serial"
+                                << "A porta <img src=\"/nonexistent.png\"> não existe.";
+    }
+
+    void markupIsShownAsWritten()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, detail);
+        QStringList drawn;
+        BoxDriver driver([&drawn](QMessageBox* box) {
+            for (const QLabel* label : box->findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    drawn << drawnText(*label);
             box->button(QMessageBox::Ok)->click();
         });
-        shell::showMessage("O arquivo \"<b>carro</b>.zelvo\" não é um arquivo JSON válido.",
-                           "Erro!");
-        QCOMPARE(format, Qt::PlainText);
+        if (detail.isEmpty())
+            shell::showMessage(text, "Erro!");
+        else
+            shell::showDetailedMessage(text, detail, "Falha");
+        const QStringList written =
+            detail.isEmpty() ? QStringList{text} : QStringList{text, detail};
+        QCOMPARE(drawn, written);
     }
 
     void enterPressesTheDefault_data()

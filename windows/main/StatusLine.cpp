@@ -1,5 +1,7 @@
 #include "StatusLine.h"
 
+#include "PlainText.h"
+
 #include <QLabel>
 #include <QPainter>
 
@@ -37,7 +39,7 @@ QLabel* addArea(QStatusBar& line, QLabel* area = new QLabel)
 void setNote(QLabel& area, const QString& note)
 {
     area.setText(note);
-    area.setToolTip(note);
+    area.setToolTip(shell::plainToolTip(note));
     area.setVisible(!note.isEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include "WindowForms.h"
 
 #include "MessageBox.h"
+#include "PlainText.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -98,6 +99,7 @@ shell::Flow PortWindow::connectAutomatically(QList<PortEntry> candidates,
         new QProgressDialog(QString(), QStringLiteral("Cancelar"), 0, int(candidates.size()),
                             QApplication::activeWindow());
     const auto closeProgress = qScopeGuard([progress] { delete progress.data(); });
+    progress->setLabel(shell::plainLabel(QString(), nullptr)); // port names as written
     progress->setWindowTitle(Caption);
     progress->setWindowModality(Qt::ApplicationModal);
     progress->setAutoReset(false);

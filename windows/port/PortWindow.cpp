@@ -11,6 +11,7 @@
 #include "GuardedConnect.h"
 #include "InputLock.h"
 #include "MessageBox.h"
+#include "PlainText.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -74,7 +75,7 @@ void PortWindow::showPorts(const QList<PortEntry>& ports)
     for (const PortEntry& port : ports) {
         combo->addItem(port.name);
         if (const QString details = portDetails(port); !details.isEmpty())
-            combo->setItemData(combo->count() - 1, details, Qt::ToolTipRole);
+            combo->setItemData(combo->count() - 1, shell::plainToolTip(details), Qt::ToolTipRole);
     }
     shownPorts_ = ports;
     if (typed && combo->findText(shown) < 0)

@@ -1,6 +1,7 @@
 #include "BackupsDialog.h"
 
 #include "GuardedConnect.h"
+#include "PlainText.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -16,9 +17,10 @@ BackupsDialog::BackupsDialog(const std::vector<BackupStore::CarBackups>& cars,
 {
     setWindowTitle(QStringLiteral("Backups"));
     auto* layout = new QVBoxLayout(this);
-    auto* where = new QLabel(QStringLiteral("Backups em %1, por placa; o mais novo primeiro.")
-                                 .arg(QDir::toNativeSeparators(folder)),
-                             this);
+    auto* where =
+        shell::plainLabel(QStringLiteral("Backups em %1, por placa; o mais novo primeiro.")
+                              .arg(QDir::toNativeSeparators(folder)),
+                          this);
     where->setWordWrap(true);
     where->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(where);

@@ -1,6 +1,7 @@
 #include "ComparisonDialog.h"
 
 #include "GuardedConnect.h"
+#include "PlainText.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -27,7 +28,7 @@ ComparisonDialog::ComparisonDialog(const std::vector<SettingDifference>& differe
 {
     setWindowTitle(QStringLiteral("Comparar com arquivo"));
     auto* layout = new QVBoxLayout(this);
-    auto* file = new QLabel(about, this);
+    auto* file = shell::plainLabel(about, this);
     file->setWordWrap(true);
     layout->addWidget(file);
     summary_ = new QLabel(differences.empty()

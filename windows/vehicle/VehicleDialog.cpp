@@ -4,6 +4,7 @@
 
 #include "GuardedConnect.h"
 #include "MessageBox.h"
+#include "PlainText.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -28,7 +29,7 @@ VehicleDialog::VehicleDialog(const std::optional<VehicleRecord>& vehicle, Purpos
     setWindowTitle(QStringLiteral("Dados do veículo"));
     const VehicleRecord shown = vehicle.value_or(VehicleRecord{});
     auto* layout = new QVBoxLayout(this);
-    auto* about = new QLabel(note, this);
+    auto* about = shell::plainLabel(note, this);
     about->setWordWrap(true);
     layout->addWidget(about);
     auto* form = new QFormLayout;
