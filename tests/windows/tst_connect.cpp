@@ -6,14 +6,18 @@
 #include "ModalScript.h"
 #include "OpenFailureDetail.h"
 #include "RefusingPort.h"
+#include "StatusLine.h"
 #include "WindowsTest.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <stdexcept>
 
 QStringList itemsOf(const QComboBox* combo)
 {
@@ -404,6 +408,22 @@ private Q_SLOTS:
         QCOMPARE(main().sync->color(), StatusLight::Color::Lime);
         QCOMPARE(model().block()[12], samePort ? 0xC4 : 0x10);
         session().stopLiveReadout();
+    }
+
+    // Whatever is thrown while the port window connects (a box that runs out of memory, a
+    // handler of its own), the main window it locked takes input again and closes.
+    void aThrowOnTheWayToConnectFreesTheMainWindow()
+    {
+        BoxDriver boxes;
+        connect(&portWindow(), &PortWindow::connecting, this,
+                [] { throw std::runtime_error("Sem memória"); });
+        mainWindow().connectOnStart(windows->port());
+        QCOMPARE(describeBoxes(boxes.seen), QStringList{"Zelvo Programável: Sem memória. [OK]"});
+        QVERIFY(!mainWindow().busy());
+        QVERIFY(mainWindow().statusLine().activity().isEmpty());
+        QVERIFY(mainWindow().menu().openSettings->isEnabled());
+        QVERIFY(mainWindow().close());
+        QVERIFY(!mainWindow().isVisible());
     }
 
     void sairEndsTheProgramAndReleasesThePort()

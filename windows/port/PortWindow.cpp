@@ -13,6 +13,8 @@
 #include "MessageBox.h"
 #include "PlainText.h"
 
+#include <QPointer>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
 PortWindow::PortWindow(DeviceSession& session, ModuleModel& model, PortSources sources,
@@ -99,6 +101,15 @@ QString PortWindow::chosenPort() const
 shell::Flow PortWindow::button_OKClick()
 {
     portTried_ = chosenPort();
+    // Whatever ends the flow, a throw too, the window locked by connecting() is freed; the
+    // connection there was is not trusted any more.
+    const auto replaced = qScopeGuard([window = QPointer(this)] {
+        if (!window)
+            return;
+        Q_EMIT window->connectionReplaced();
+        // Accepted whatever came of it: the connection there was before is closed.
+        window->done(Accepted);
+    });
     Q_EMIT connecting();
     const shell::InputLock lock(*this, {});
     const OpenResult result = co_await session_.openPort(portTried_);
@@ -118,9 +129,6 @@ shell::Flow PortWindow::button_OKClick()
         }
         co_await session_.closePort();
     }
-    Q_EMIT connectionReplaced();
-    // Accepted whatever came of it: the connection there was before is closed.
-    done(Accepted);
 }
 
 void PortWindow::takeVersion(const QString& port, const FirmwareVersion& version)

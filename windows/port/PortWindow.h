@@ -72,6 +72,7 @@ Q_SIGNALS:
     // A port is about to be opened: portTried().
     void connecting();
     // The connection there was is closed; the model holds what answered, if anything did.
+    // Follows every connecting() of OK, also when something thrown ends the attempt.
     void connectionReplaced();
 
 protected:
