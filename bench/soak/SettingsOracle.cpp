@@ -60,6 +60,9 @@ SettingsOracle::Writes SettingsOracle::apply(const std::vector<std::vector<std::
         } else if (frame[1] == ProgramMode && count == exchange::ProgramModeCount) {
             program(data[0]);
             writes.learningsStarted += data[0] == ProgramLambdaRpm || data[0] == ProgramMap;
+        } else if (frame[1] == ReadSettings && address == exchange::SettingsAddress &&
+                   count == exchange::SettingsCount) {
+            ++writes.settingsReads;
         }
     }
     return writes;

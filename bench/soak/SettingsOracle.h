@@ -25,6 +25,7 @@ public:
         std::size_t unheard = 0;           // requests under a zero burst, which the device ignored
         std::size_t intoChangedModule = 0; // writes stored since a module change, before a read
         std::size_t learningsStarted = 0;  // learning procedures the device started
+        std::size_t settingsReads = 0;     // ReadSettings of the whole block the device heard
     };
 
     explicit SettingsOracle(const SettingsBytes& initial) : expected_(initial) {}

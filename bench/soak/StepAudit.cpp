@@ -87,9 +87,12 @@ void StepAudit::finish(const Step& step, const std::vector<BoxAnswerer::Answer>&
     countOutcome("mixture", step.mixtureMeant, writes.mixtures > 0,
                  shown(boxes, "Programação", "Programação OK"), 1);
 
-    // Ler, and the read-back of a written Gravar, show a failed settings read with a box.
+    // Ler, and the read-back of a written Gravar, show a failed settings read with a box. A Ler
+    // whose question about unwritten edits was answered No asks the device nothing and keeps
+    // the block of the last read, perhaps another module's.
+    const bool lerRead = step.settingsRead && writes.settingsReads > 0;
     const bool readBack = step.kind == Step::Kind::Gravar && written;
-    if ((step.settingsRead || readBack) && !failureShown) {
+    if ((lerRead || readBack) && !failureShown) {
         counters_.add("settings_reads_checked");
         compare("the settings the tool read", "bytes_read_wrong", main_.model().block());
         oracle_.windowRead();
