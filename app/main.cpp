@@ -18,11 +18,17 @@
 
 namespace {
 
+// Qt's own messages, such as its warnings about the runtime folder (unset or open to others)
+// that it looks into for a desktop portal while the application object is made, are none of a
+// report's business: stderr carries only the tool's own line.
+void dropQtMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 // zelvo --report: no window is shown, so none needs a display; the offscreen platform draws the
 // fonts.
 int writeReport(const shell::CommandLine& commandLine, int& argc, char** argv, QTextStream& err)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(dropQtMessage);
     const QGuiApplication app(argc, argv);
     const std::optional<QDateTime> issuedAt = reportTime();
     if (!issuedAt) {

@@ -19,7 +19,9 @@ ReportContent fileReport(const SettingsFileContent& file, const QString& fileNam
 
 // Writes the report of the settings file at input into output as a whole new file (the old one
 // stays whole until then). 0 on success; 1 after a line on err that names the file and the
-// problem, for a file that is no settings file and an output that cannot be written.
+// problem, for a file that is no settings file and an output that cannot be written; 2 after
+// such a line, nothing written, for an output that is the input itself (under any name) or an
+// existing file that is no PDF.
 int writeFileReport(const QString& output, const QString& input, const QDateTime& issuedAt,
                     QTextStream& err);
 

@@ -1,15 +1,18 @@
 // The zelvo program as a shell starts it, without a display: --help and --version answer, an
 // unknown option is an error, a missing display is said in one line, and --report writes a
-// settings file's report.
+// settings file's report, never over that file nor over another that is no PDF.
 
 #include "FileSizeLimit.h"
 #include "PdfText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +48,9 @@ const QByteArray SettingsFile =
     R"({"format": "zelvo-settings", "formatVersion": 1, "savedAt": "2026-12-16T10:22:01-03:00",
         "firmware": "2.7", "port": "ttyUSB0",
         "settings": "c211281424f4010203040506b80512832d922c010d0333998f"})";
+
+// A report written before, which a new one may replace.
+const QByteArray EarlierReport = "%PDF-1.4\n% the report printed before\n";
 
 QByteArray contentOf(const QString& path)
 {
@@ -109,13 +115,31 @@ private Q_SLOTS:
         QVERIFY2(run.err.contains("xvfb-run -a zelvo"), qPrintable(run.err));
     }
 
+    // Whatever runtime folder the environment gives, stderr stays empty: Qt's own warnings about
+    // it are no concern of the report's.
+    void reportOfASettingsFile_data()
+    {
+        QTest::addColumn<QString>("runtimeFolder");
+        QTest::newRow("a runtime folder of the user's own") << "runtime";
+        QTest::newRow("no runtime folder") << "";
+        QTest::newRow("a runtime folder others may read") << "open-runtime";
+    }
+
     void reportOfASettingsFile()
     {
+        QFETCH(QString, runtimeFolder);
         QTemporaryDir dir;
+        QVERIFY(QDir(dir.path())
+                    .mkdir("runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QDir(dir.path())
+                    .mkdir("open-runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                               QFile::ReadOther | QFile::ExeOther));
         const QString input = dir.filePath("carro.zelvo");
         const QString output = dir.filePath("relatorio.pdf");
         write(input, SettingsFile);
-        const Run run = runReport({"--report", output, input}, dir);
+        write(output, EarlierReport); // replaced, being a PDF
+        const Run run = runReport({"--report", output, input},
+                                  runtimeFolder.isEmpty() ? "" : dir.filePath(runtimeFolder));
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QString());
@@ -162,22 +186,65 @@ private Q_SLOTS:
         QTemporaryDir dir;
         write(dir.filePath("carro.zelvo"), input);
         const QString output = dir.filePath(outputName);
-        const QByteArray old = "the report printed before";
-        write(dir.filePath("relatorio.pdf"), old);
+        write(dir.filePath("relatorio.pdf"), EarlierReport);
         Run run;
         {
             // The program inherits the limit: its writes past 1 KiB fail as on a full disk.
             std::optional<FileSizeLimit> full;
             if (fullDisk)
                 full.emplace(1024);
-            run = runReport({"--report", output, dir.filePath("carro.zelvo")}, dir);
+            run = runReport({"--report", output, dir.filePath("carro.zelvo")}, dir.path());
         }
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.startsWith(errStart.arg(dir.path())), qPrintable(run.err));
         QCOMPARE(run.err.count(u'\n'), 1);
-        QCOMPARE(contentOf(dir.filePath("relatorio.pdf")), old);
+        QCOMPARE(contentOf(dir.filePath("relatorio.pdf")), EarlierReport);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{"carro.zelvo", "relatorio.pdf"}));
+    }
+
+    // Names swapped or mistyped: the settings file itself, under any name, or another file that
+    // is no PDF, whatever its name says, is refused with exit code 2 and nothing written.
+    void reportReplacesNoSettingsFile_data()
+    {
+        QTest::addColumn<QString>("outputName");
+        QTest::addColumn<QString>("errText");
+        const QString itself = "zelvo: o relatório não foi gravado: \"%1/%2\" é o próprio "
+                               "arquivo de ajustes \"%1/carro.zelvo\"\n";
+        const QString noPdf = "zelvo: o relatório não foi gravado: \"%1/%2\" já existe e não é "
+                              "um PDF\n";
+        QTest::newRow("the settings file") << "carro.zelvo" << itself;
+        QTest::newRow("a symbolic link to it") << "atalho.pdf" << itself;
+        QTest::newRow("a hard link to it") << "outro-nome.pdf" << itself;
+        QTest::newRow("another car's settings file") << "outro.zelvo" << noPdf;
+        QTest::newRow("no PDF but named one") << "notas.pdf" << noPdf;
+    }
+
+    void reportReplacesNoSettingsFile()
+    {
+        QFETCH(QString, outputName);
+        QFETCH(QString, errText);
+        QTemporaryDir dir;
+        const QString input = dir.filePath("carro.zelvo");
+        write(input, SettingsFile);
+        QVERIFY(QFile::link("carro.zelvo", dir.filePath("atalho.pdf")));
+        QCOMPARE(::link(QFile::encodeName(input).constData(),
+                        QFile::encodeName(dir.filePath("outro-nome.pdf")).constData()),
+                 0);
+        const QByteArray otherCar = QByteArray(SettingsFile).replace("ttyUSB0", "ttyUSB1");
+        write(dir.filePath("outro.zelvo"), otherCar);
+        write(dir.filePath("notas.pdf"), "notes\n");
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+
+        const Run run = runReport({"--report", dir.filePath(outputName), input}, dir.path());
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, errText.arg(dir.path(), outputName));
+        QCOMPARE(contentOf(input), SettingsFile);
+        QCOMPARE(contentOf(dir.filePath("outro.zelvo")), otherCar);
+        QCOMPARE(contentOf(dir.filePath("notas.pdf")), QByteArray("notes\n"));
+        QCOMPARE(QFileInfo(dir.filePath("atalho.pdf")).symLinkTarget(), input);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
     }
 
 private:
@@ -188,12 +255,13 @@ private:
         QCOMPARE(file.write(bytes), bytes.size());
     }
 
-    // zelvo --report as an office runs it, without a display, its clock set by the test.
-    static Run runReport(const QStringList& arguments, const QTemporaryDir& dir)
+    // zelvo --report as an office runs it, without a display, its clock set by the test; an
+    // empty runtime folder is none, as for Qt.
+    static Run runReport(const QStringList& arguments, const QString& runtimeFolder)
     {
         QProcessEnvironment environment;
         environment.insert("ZELVO_REPORT_TIME", "2026-12-16T14:00:00-03:00");
-        environment.insert("XDG_RUNTIME_DIR", dir.path());
+        environment.insert("XDG_RUNTIME_DIR", runtimeFolder);
         return runWithoutDisplay(arguments, {}, environment);
     }
 };
