@@ -18,6 +18,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 using namespace std::chrono_literals;
@@ -264,7 +266,8 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].caption, QStringLiteral("Falha"));
         QVERIFY2(boxes.seen[0].text.startsWith(
-                     QStringLiteral("Erro ao gravar o registro \"%1\"").arg(path)),
+                     QStringLiteral("Erro ao gravar o registro \"%1\":\n%2\n")
+                         .arg(path, QString::fromLocal8Bit(std::strerror(EFBIG)))),
                  qPrintable(boxes.seen[0].text));
         const QStringList lines = linesOf(path);
         QVERIFY(log().rows() >= 2);

@@ -26,8 +26,7 @@ std::optional<QString> ValueLog::start(const QString& path)
     start_ = feed_.now();
     rows_ = 0;
     form_ = valueLogFormFor(userDecimalPoint());
-    if (!writeLine(valueLogHeader(form_))) {
-        const QString reason = file_->errorString();
+    if (std::optional<QString> reason = writeLine(valueLogHeader(form_))) {
         stop();
         return reason;
     }
@@ -43,21 +42,28 @@ void ValueLog::record(const LiveRead& read)
 {
     if (!recording())
         return;
-    if (!writeLine(valueLogRow(read, start_, form_))) {
-        const QString reason = file_->errorString();
+    if (const std::optional<QString> reason = writeLine(valueLogRow(read, start_, form_))) {
         stop();
-        Q_EMIT failed(reason);
+        Q_EMIT failed(*reason);
         return;
     }
     Q_EMIT rowWritten(++rows_);
 }
 
-bool ValueLog::writeLine(const QString& line)
+std::optional<QString> ValueLog::writeLine(const QString& line)
 {
     const QByteArray bytes = (line + u'\n').toUtf8();
     const qint64 before = file_->pos();
-    if (file_->write(bytes) == bytes.size())
-        return true;
-    file_->resize(before); // drops a row cut short, so the file ends with a whole row
-    return false;
+    // A write cut short (the disk filled up in the middle of it) sets no error: the rest is
+    // written again, and that write's failure carries the system's reason.
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 step = file_->write(bytes.constData() + written, bytes.size() - written);
+        if (step <= 0) {
+            const QString reason = file_->errorString(); // before the resize, which clears it
+            file_->resize(before); // drops a row cut short, so the file ends with a whole row
+            return reason;
+        }
+        written += step;
+    }
+    return std::nullopt;
 }

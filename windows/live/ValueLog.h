@@ -46,7 +46,8 @@ Q_SIGNALS:
 
 private:
     void record(const LiveRead& read);
-    bool writeLine(const QString& line);
+    // Writes line and its end; nullopt when written whole, else the system's reason.
+    std::optional<QString> writeLine(const QString& line);
 
     std::unique_ptr<QFile> file_;
     QString path_;
