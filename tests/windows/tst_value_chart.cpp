@@ -9,14 +9,21 @@
 #include "ReplayRows.h"
 #include "ValueChart.h"
 
+#include "FileSizeLimit.h"
 #include "ShellTest.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -250,6 +257,57 @@ private Q_SLOTS:
         QVERIFY(!replay.valuesAt(5000)); // long after the row before
     }
 
+    void timesCarryTheirDateWhereTheDayChanges_data()
+    {
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<QDateTime>("to");
+        QTest::addColumn<bool>("dated");
+        const QDate day(2026, 12, 16);
+        QTest::newRow("ten minutes")
+            << QDateTime(day, QTime(14, 0)) << QDateTime(day, QTime(14, 10)) << false;
+        QTest::newRow("a whole day, midnight to midnight")
+            << QDateTime(day, QTime(0, 0)) << QDateTime(day, QTime(23, 59, 59)) << false;
+        QTest::newRow("ten minutes across midnight")
+            << QDateTime(day, QTime(23, 55)) << QDateTime(day.addDays(1), QTime(0, 5)) << true;
+        QTest::newRow("three days")
+            << QDateTime(day, QTime(8, 0)) << QDateTime(day.addDays(3), QTime(8, 0)) << true;
+    }
+
+    // A log over several days must not show the same "00:00:00" at every midnight: where the
+    // times shown fall on more than one day, the time axis and the cursor's line name the date.
+    void timesCarryTheirDateWhereTheDayChanges()
+    {
+        QFETCH(QDateTime, from);
+        QFETCH(QDateTime, to);
+        QFETCH(bool, dated);
+        Window window;
+        window.resize(900, 500);
+        ValueChart& chart = window.chart();
+        chart.showTimes(from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch());
+        chart.replot();
+        QStringList labels;
+        QList<double> ticks;
+        for (QCPAxisRect* lane : chart.axisRects()) {
+            if (QCPAxis* time = lane->axis(QCPAxis::atBottom); time->tickLabels()) {
+                labels << time->tickVectorLabels().toList();
+                ticks << time->tickVector().toList();
+            }
+        }
+        QVERIFY(labels.size() >= 3);
+        QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            const QDateTime tick = QDateTime::fromMSecsSinceEpoch(qint64(ticks[i] * 1000));
+            QVERIFY2(labels[i].contains(tick.toString(u"HH:mm")), qPrintable(labels[i]));
+            QCOMPARE(labels[i].contains(tick.toString(u"dd/MM/yyyy")), dated);
+        }
+
+        const QDateTime cursor = to.addSecs(-60);
+        chart.placeCursor(cursor.toMSecsSinceEpoch());
+        QVERIFY2(window.cursorText().startsWith(
+                     cursor.toString(dated ? u"dd/MM/yyyy HH:mm:ss — " : u"HH:mm:ss — ")),
+                 qPrintable(window.cursorText()));
+    }
+
     void aSwitchedOffValueLeavesItsLane()
     {
         ValueChart chart;
@@ -278,6 +336,38 @@ private Q_SLOTS:
         QVERIFY(!window.saveImage(folder.path()));
         QCOMPARE(boxes.seen.size(), 1);
         QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("Erro ao salvar a imagem")));
+    }
+
+    // A picture saved over another on a full disk: the old one stays whole, no piece of the new
+    // one is left beside it, and the message names the system's reason.
+    void aFullDiskKeepsTheOldPicture()
+    {
+        QTemporaryDir folder;
+        Window window;
+        window.resize(900, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString path = folder.filePath(QStringLiteral("grafico.png"));
+        const QByteArray old(2048, 'p');
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(old), old.size());
+        }
+        BoxDriver boxes;
+        {
+            const FileSizeLimit full(4096); // far less than the picture
+            QVERIFY(!window.saveImage(path));
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"grafico.png"});
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].caption, QStringLiteral("Falha"));
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("Erro ao salvar a imagem \"%1\":\n%2")
+                                         .arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
     }
 };
 

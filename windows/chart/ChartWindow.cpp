@@ -3,12 +3,13 @@
 #include "ChartQuantities.h"
 #include "ValueChart.h"
 
+#include "AtomicFile.h"
 #include "NumberText.h"
-#include "RegularFile.h"
 
 #include "GuardedConnect.h"
 #include "MessageBox.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
@@ -83,24 +84,26 @@ void ChartWindow::showCursorValues()
     if (!time)
         return;
     const std::optional<LiveNumbers> values = valuesAt(*time);
-    cursorText_->setText(
-        QDateTime::fromMSecsSinceEpoch(*time).toString(QStringLiteral("HH:mm:ss")) +
-        QStringLiteral(" — ") + (values ? valuesText(*values) : QStringLiteral("sem valores")));
+    const QString format =
+        chart_->showsDates() ? QStringLiteral("dd/MM/yyyy HH:mm:ss") : QStringLiteral("HH:mm:ss");
+    cursorText_->setText(QDateTime::fromMSecsSinceEpoch(*time).toString(format) +
+                         QStringLiteral(" — ") +
+                         (values ? valuesText(*values) : QStringLiteral("sem valores")));
 }
 
 bool ChartWindow::saveImage(const QString& path)
 {
-    std::variant<std::unique_ptr<QFile>, QString> opened = openRegularFileForWriting(path);
-    QString problem;
-    if (const QString* refusal = std::get_if<QString>(&opened))
-        problem = *refusal;
-    else if (QFile& file = *std::get<std::unique_ptr<QFile>>(opened);
-             !chart_->toPixmap().save(&file, "PNG") || !file.flush())
-        problem = file.errorString();
-    if (problem.isEmpty())
+    // Encoded in memory first, so that the file is replaced only by a whole picture, and a
+    // failure names the system's reason rather than the encoder's.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    chart_->toPixmap().save(&buffer, "PNG");
+    const std::optional<QString> problem = writeFileAtomically(path, png);
+    if (!problem)
         return true;
     shell::showMessage(QStringLiteral("Erro ao salvar a imagem \"%1\":\n%2")
-                           .arg(QDir::toNativeSeparators(path), problem),
+                           .arg(QDir::toNativeSeparators(path), *problem),
                        QStringLiteral("Falha"));
     return false;
 }

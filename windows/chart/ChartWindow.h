@@ -23,7 +23,8 @@ public:
     ValueChart& chart() { return *chart_; }
     QCheckBox& valueSwitch(LiveValue value) { return *switches_[std::size_t(value)]; }
     QString cursorText() const;
-    // Writes the plot as shown to path as a PNG picture; false after a message naming why not.
+    // Writes the plot as shown to path as a PNG picture, whole or not at all (an old file stays as
+    // it was); false after a message naming why not.
     bool saveImage(const QString& path);
 
     // The values of the newest row at msecs, unless none was known there.

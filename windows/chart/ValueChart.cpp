@@ -2,6 +2,7 @@
 
 #include "ChartQuantities.h"
 
+#include <QDateTime>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -13,6 +14,11 @@ namespace {
 
 constexpr qint64 ShortestSpan = 10'000; // zooming in stops at ten seconds across
 constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
+
+const QString TimeOfDay = QStringLiteral("HH:mm:ss");
+// Beneath the time, where the times shown fall on more than one day: a log of several days
+// would otherwise repeat "00:00:00".
+const QString DateAndTime = QStringLiteral("HH:mm:ss'\n'dd/MM/yyyy");
 
 // The plot counts time in seconds since the epoch, as its date-time ticker does.
 double keyOf(qint64 msecs)
@@ -32,7 +38,9 @@ QColor colourOf(LiveValue value)
 
 } // namespace
 
-ValueChart::ValueChart(QWidget* parent) : QCustomPlot(parent), linesLayer_(layer("main"))
+ValueChart::ValueChart(QWidget* parent)
+    : QCustomPlot(parent), linesLayer_(layer("main")),
+      timeTicker_(QSharedPointer<QCPAxisTickerDateTime>::create())
 {
     // It paints every pixel itself: what lies under it is never painted for a new read.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -42,12 +50,11 @@ ValueChart::ValueChart(QWidget* parent) : QCustomPlot(parent), linesLayer_(layer
     plotLayout()->clear();                        // the default axis rect, its legend with it
     plotLayout()->setRowSpacing(0);
     auto* margins = new QCPMarginGroup(this);
-    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
-    ticker->setDateTimeFormat(QStringLiteral("HH:mm:ss"));
-    ticker->setTickCount(7);
+    timeTicker_->setDateTimeFormat(TimeOfDay);
+    timeTicker_->setTickCount(7);
     for (const LiveValue value : AllLiveValues) {
         Lane lane = makeLane(value, margins);
-        lane.rect->axis(QCPAxis::atBottom)->setTicker(ticker);
+        lane.rect->axis(QCPAxis::atBottom)->setTicker(timeTicker_);
         lanes_[std::size_t(value)] = lane;
         shown_[std::size_t(value)] = true;
     }
@@ -250,11 +257,18 @@ void ValueChart::showTimes(qint64 from, qint64 to)
 {
     from_ = from;
     to_ = to;
+    timeTicker_->setDateTimeFormat(showsDates() ? DateAndTime : TimeOfDay);
     for (const Lane& lane : lanes_)
         lane.rect->axis(QCPAxis::atBottom)->setRange(keyOf(from), keyOf(to));
     moveCursorLines();
     redrawAll();
     Q_EMIT timesShown(from, to);
+}
+
+bool ValueChart::showsDates() const
+{
+    return QDateTime::fromMSecsSinceEpoch(from_).date() !=
+           QDateTime::fromMSecsSinceEpoch(to_).date();
 }
 
 const QCPAxisRect& ValueChart::shownLane() const

@@ -40,6 +40,8 @@ public:
     void showTimes(qint64 from, qint64 to);
     qint64 timeFrom() const { return from_; }
     qint64 timeTo() const { return to_; }
+    // Whether the times shown fall on more than one day, so that a time needs its date.
+    bool showsDates() const;
     // The width of the lanes in pixels: how many points a line needs at most to look whole.
     int laneWidth() const;
 
@@ -94,6 +96,7 @@ private:
     std::array<Lane, LiveValueCount> lanes_{};
     std::array<bool, LiveValueCount> shown_{};
     QCPLayer* linesLayer_;
+    QSharedPointer<QCPAxisTickerDateTime> timeTicker_; // the lanes share it
     bool redrawAllPending_ = false;
     qint64 from_ = 0;
     qint64 to_ = 0;
