@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "TitleBar.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
@@ -12,11 +14,6 @@
 namespace shell {
 namespace {
 
-// Window managers write the caption in a bold title font larger than the box's and cut it short
-// ("G…ão") when it does not fit beside their buttons; Qt sizes a box for its caption in the box's
-// own font plus 50 pixels. Room for three title-bar buttons and the padding around them:
-constexpr int TitleBarButtonsRoom = 116;
-
 // Widens box to width at least, through its layout, which is all that its own size computation
 // respects.
 void widen(QMessageBox& box, int width)
@@ -26,15 +23,10 @@ void widen(QMessageBox& box, int width)
                       grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// Qt sizes a box for its caption in the box's own font plus 50 pixels, too little for a title bar.
 void makeRoomForCaption(QMessageBox& box)
 {
-    QFont titleFont = box.font();
-    titleFont.setBold(true);
-    if (titleFont.pointSizeF() > 0)
-        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-    else
-        titleFont.setPixelSize(titleFont.pixelSize() * 5 / 4);
-    widen(box, QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + TitleBarButtonsRoom);
+    widen(box, titleBarWidth(box));
 }
 
 QMessageBox::StandardButton run(QMessageBox& box, const QPointer<QWidget>& previous)

@@ -155,6 +155,31 @@ private Q_SLOTS:
         QVERIFY(!session().portOpen());
     }
 
+    // The window that tells which port is tried is wide enough for a window manager to write
+    // its whole title, in a bold title font (here DejaVu Sans Bold 11 pt) beside close, maximise
+    // and minimise buttons of 24 pixels with 8 of padding each and 8 pixels at either end: its
+    // own label alone would leave it cut to "Conecta…amente".
+    void progressShowsItsWholeTitle()
+    {
+        QString title;
+        int width = 0;
+        connect(&portWindow(), &PortWindow::connecting, this, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* progress = qobject_cast<QProgressDialog*>(window);
+                    progress != nullptr && progress->isVisible()) {
+                    title = progress->windowTitle();
+                    width = progress->width();
+                }
+            }
+        });
+        BoxDriver boxes(yesThenOk());
+        QVERIFY(autoConnect({candidate(device())}));
+        QCOMPARE(title, QStringLiteral("Conectar automaticamente"));
+        const QFont titleFont(QStringLiteral("DejaVu Sans"), 11, QFont::Bold);
+        const int titleBar = QFontMetrics(titleFont).horizontalAdvance(title) + 3 * (24 + 8) + 16;
+        QVERIFY2(width >= titleBar, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(titleBar)));
+    }
+
     void noCandidateIsSaidAndChangesNothing()
     {
         BoxDriver boxes;

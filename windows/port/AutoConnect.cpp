@@ -10,6 +10,7 @@
 
 #include "MessageBox.h"
 #include "PlainText.h"
+#include "TitleBar.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -101,6 +102,7 @@ shell::Flow PortWindow::connectAutomatically(QList<PortEntry> candidates,
     const auto closeProgress = qScopeGuard([progress] { delete progress.data(); });
     progress->setLabel(shell::plainLabel(QString(), nullptr)); // port names as written
     progress->setWindowTitle(Caption);
+    progress->setMinimumWidth(shell::titleBarWidth(*progress));
     progress->setWindowModality(Qt::ApplicationModal);
     progress->setAutoReset(false);
     // The query under way ends at its next attempt.
