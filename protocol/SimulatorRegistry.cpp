@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -73,14 +74,39 @@ std::optional<unsigned> announcedIndex(std::string_view text)
     return index;
 }
 
-// The port that entry name announces, when the process it names serves it: holds the master
-// side of that very pseudo-terminal. A dead process, someone else's, or one that merely has a
-// terminal open (a shell on its own pts) serves nothing.
+// The simulator's program, as sim/ builds and the package installs it.
+constexpr std::string_view SimulatorProgram = "zelvo-sim";
+
+// Whether process pid is a simulator: it runs zelvo-sim, or it is this very process, which then
+// plays the module itself (as the user guide's pictures are taken). Holding a pseudo-terminal's
+// master side is not enough: a terminal emulator or an SSH server that took a dead simulator's
+// pid holds the masters of shells' terminals, which must never be written to.
+bool isSimulator(pid_t pid)
+{
+    if (pid == getpid())
+        return true;
+    char target[PATH_MAX];
+    const ssize_t size =
+        readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), target, sizeof target);
+    if (size <= 0 || std::size_t(size) == sizeof target)
+        return false;
+    std::string_view program(target, std::size_t(size));
+    // A program replaced on disk (a package upgrade) while it runs.
+    constexpr std::string_view Replaced = " (deleted)";
+    if (program.ends_with(Replaced))
+        program.remove_suffix(Replaced.size());
+    return program.substr(program.rfind('/') + 1) == SimulatorProgram;
+}
+
+// The port that entry name announces, when the process it names serves it: is a simulator and
+// holds the master side of that very pseudo-terminal. A dead process, someone else's, one that
+// merely has a terminal open (a shell on its own pts) or any other program serves nothing.
 std::optional<std::string> servedPort(int directory, const char* name, pid_t pid)
 {
     const std::optional<std::string> text = readEntry(directory, name);
     const std::optional<unsigned> index = text ? announcedIndex(*text) : std::nullopt;
-    if (!index || !holdsPseudoTerminalMaster("/proc/" + std::to_string(pid), *index))
+    if (!index || !isSimulator(pid) ||
+        !holdsPseudoTerminalMaster("/proc/" + std::to_string(pid), *index))
         return std::nullopt;
     return "pts/" + std::to_string(*index);
 }

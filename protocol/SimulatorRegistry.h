@@ -9,7 +9,8 @@
 // them beside the real serial ports. One file per simulator process, named by its pid and
 // holding its port name, in a directory private to the user. A simulator that crashed leaves
 // its file behind; readers recognise and delete such stale entries. Whatever is found there is
-// input: an entry counts only while the process it names serves the port it announces.
+// input: an entry counts only while the process it names is a simulator serving the port it
+// announces.
 namespace simulator_ports {
 
 // $XDG_RUNTIME_DIR/zelvo-sim when that variable is set, else /tmp/zelvo-sim-<uid>; created
@@ -32,9 +33,10 @@ struct Registration {
 };
 
 // The simulators that are running, ordered by pid: the entries that are small regular files
-// reading "pts/N" whose process holds the master side of pseudo-terminal N. Nothing else
-// counts (a FIFO, a link, a terminal that the named process merely has open), and it is
-// deleted on the way; an entry is never followed nor waited for.
+// reading "pts/N" whose process runs zelvo-sim (or is this process) and holds the master side of
+// pseudo-terminal N. Nothing else counts (a FIFO, a link, a terminal that the named process
+// merely has open, another program holding that master side), and it is deleted on the way; an
+// entry is never followed nor waited for.
 std::vector<Registration> registrations();
 
 // Their ports, in the same order.

@@ -1,7 +1,8 @@
 // The registry in which simulators announce their ports: a directory private to the user, an
 // entry per process, and every entry read as the untrusted input it is. A process counts as a
-// simulator only while it holds the master side of the very pseudo-terminal it announces;
-// nothing else is listed, and nothing found there is followed or waited for.
+// simulator only while it runs zelvo-sim (or is the reading process) and holds the master side
+// of the very pseudo-terminal it announces; nothing else is listed, and nothing found there is
+// followed or waited for.
 
 #include "HolderProcess.h"
 #include "PausedCopy.h"
@@ -40,6 +41,14 @@ protected:
         std::string text;
         std::getline(std::ifstream(file), text);
         return text;
+    }
+    // A program that runs as zelvo-sim does, by its name: a copy of sleep.
+    fs::path simulatorProgram() const
+    {
+        const fs::path program = runtime.path() / "bin" / "zelvo-sim";
+        if (fs::create_directory(program.parent_path()))
+            fs::copy_file("/bin/sleep", program);
+        return program;
     }
 
     ScratchRuntimeDirectory runtime;
@@ -126,8 +135,9 @@ TEST_F(SimulatorRegistry, ServingProcessesAreListedByPid)
 {
     PtyPair ours;
     PtyPair theirs;
-    const PausedCopy other([&] { ours.closeMaster(); });
-    theirs.closeMaster(); // the copy holds it now, we do not
+    const HolderProcess other(simulatorProgram(), theirs.master());
+    ASSERT_GT(other.pid(), 0);
+    theirs.closeMaster(); // the other simulator holds it now, we do not
     const pid_t dead = deadPid();
     plant(getpid(), "pts/left-by-a-crash\n");
     ASSERT_TRUE(registerPort(ours.portName()));
@@ -154,9 +164,11 @@ TEST_F(SimulatorRegistry, EntriesThatServeNoPortAreIgnoredAndDeleted)
 {
     const PtyPair pty; // we hold its master side
     const std::string port = pty.portName();
-    const HolderProcess shell(pty.slavePath());
-    ASSERT_GT(shell.pid(), 0);
-    const PausedCopy serving; // holds the master side of pty, and of no later one
+    const HolderProcess terminalOnly(simulatorProgram(), pty.keeper());
+    const HolderProcess serving(simulatorProgram(), pty.master()); // and no later pty
+    ASSERT_GT(terminalOnly.pid(), 0);
+    ASSERT_GT(serving.pid(), 0);
+    const PausedCopy otherProgram; // holds the master side of pty, and is no simulator
     const PtyPair later;
     const pid_t us = getpid();
     const fs::path trueEntry = runtime.path() / "true-entry";
@@ -183,8 +195,9 @@ TEST_F(SimulatorRegistry, EntriesThatServeNoPortAreIgnoredAndDeleted)
         {"a path through the parent", us, text("pts/../" + port + '\n')},
         {"no end of line", us, text(port)},
         {"garbage", us, text(std::string("\0\xff\x80pts/\n", 8))},
-        {"a shell's own terminal", shell.pid(), text(port + '\n')},
+        {"a terminal its process merely has open", terminalOnly.pid(), text(port + '\n')},
         {"a port its process does not serve", serving.pid(), text(later.portName() + '\n')},
+        {"a port served by a program that is no simulator", otherProgram.pid(), text(port + '\n')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
