@@ -122,7 +122,7 @@ QString readSetting(SettingField field, const SettingsBytes& block, QChar decima
     const std::uint8_t raw = block[layout.offset];
     switch (layout.encoding) {
     case Encoding::Percent:
-        return formatGeneral(raw * 100 / 64.0, decimalPoint);
+        return formatGeneral(byteToPercent(raw), decimalPoint);
     case Encoding::Milliseconds082:
         return formatFixed(littleEndianWord(block, layout.offset) * 0.82, 0);
     case Encoding::Microseconds08:
@@ -157,6 +157,11 @@ bool writeSetting(SettingField field, double value, SettingsBytes& block)
         block[layout.offset] = static_cast<std::uint8_t>(*count);
     }
     return true;
+}
+
+double byteToPercent(std::uint8_t byte)
+{
+    return byte * 100 / 64.0;
 }
 
 std::optional<std::uint8_t> percentToByte(double percent)

@@ -63,6 +63,8 @@ bool writeSetting(SettingField field, double value, SettingsBytes& block);
 // A percentage in the device's 1/64 steps, as the settings and the mixture programming store
 // it: percent * 64 * 0.01 rounded with "%.0f", low 8 bits. nullopt as for writeSetting.
 std::optional<std::uint8_t> percentToByte(double percent);
+// The percentage a byte in 1/64 steps stands for.
+double byteToPercent(std::uint8_t byte);
 
 // The idle speed text for the block's idle period at calibration factor F, "0" when it has no
 // value (period 0, or F zero or unparsed).

@@ -8,7 +8,10 @@ QString effectText(ModuleEffect effect)
 {
     switch (effect) {
     case ModuleEffect::Untouched:
-        return QStringLiteral("Nada foi gravado no módulo.");
+        return QStringLiteral("Esta operação não gravou nada no módulo.");
+    case ModuleEffect::LiveReadout:
+        return QStringLiteral("A leitura dos valores instantâneos parou; ela não grava nada no "
+                              "módulo.");
     case ModuleEffect::WriteUnconfirmed:
         return QStringLiteral("A gravação pode não ter chegado ao módulo. Faça Ler para conferir.");
     case ModuleEffect::CommandUnconfirmed:

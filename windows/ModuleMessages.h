@@ -5,9 +5,11 @@
 #include <QString>
 #include <QStringList>
 
-// What a failed exchange left in the module, for the line below "Falha na Comunicação".
+// What the failed operation did to the module, for the line below "Falha na Comunicação". It
+// tells of that operation only: an earlier write may still be unconfirmed.
 enum class ModuleEffect {
-    Untouched,          // only reads went out, or nothing at all
+    Untouched,          // the operation sent nothing that writes: only reads went out, or none
+    LiveReadout,        // the periodic live read, which only reads
     WriteUnconfirmed,   // a write went out and was not confirmed: it may have landed
     CommandUnconfirmed, // a reset or a learning was sent and not acknowledged
 };

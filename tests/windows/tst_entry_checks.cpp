@@ -5,6 +5,7 @@
 #include "WindowsTest.h"
 
 #include "NumberText.h"
+#include "SettingsBlock.h"
 
 #include <QScopeGuard>
 
@@ -196,6 +197,43 @@ private Q_SLOTS:
         edit(main().porc_mistura, decimal("33.4"));
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(main().porc_mistura->text(), decimal("33.4"));
+    }
+
+    // Ler rewrites the field the cursor is in: a refused entry goes back to what Ler put there,
+    // not to the text from before Ler, which would then be written as an edit.
+    void aRefusedEntryRestoresWhatLerShowed_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("letters") << QLocale::c() << "abc";
+        QTest::newRow("pt grouped") << QLocale(QLocale::Portuguese, QLocale::Brazil) << "1.000";
+    }
+
+    void aRefusedEntryRestoresWhatLerShowed()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, typed);
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+        QCOMPARE(mainWindow().focusWidget(), main().tempo_partida);
+        const QString beforeLer = main().tempo_partida->text();
+        sim::SettingsBlock block = device().settings();
+        block[settings::StartInjection] = 0xEA; // 1002 counts of 0.82 ms: 822
+        block[settings::StartInjection + 1] = 0x03;
+        device().setSettings(block);
+        windows->connectAndRead();
+        session().stopLiveReadout();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow())); // back from the version box
+        QCOMPARE(mainWindow().focusWidget(), main().tempo_partida);
+        const QString read = main().tempo_partida->text();
+        QVERIFY(read != beforeLer);
+
+        BoxDriver boxes;
+        main().tempo_partida->setText(typed);
+        main().temp_max_cold->setFocus();
+        QTRY_COMPARE(boxes.seen.size(), 1);
+        QCOMPARE(main().tempo_partida->text(), read);
+        QVERIFY(!model().hasUnwrittenChanges());
     }
 
     // Its check answers before the question: after it, a refused text would drop the write

@@ -202,7 +202,8 @@ private Q_SLOTS:
         expectLearnt(0);
     }
 
-    // The abort cannot be sent and no message says so; the restarted readout reports the loss.
+    // The abort cannot be sent: the window says it may not have reached the module; the
+    // restarted readout then reports the loss as its own, a read that writes nothing.
     void cancelWithTheCableOut()
     {
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
@@ -213,13 +214,19 @@ private Q_SLOTS:
                               clickLater(progressForm().button_Cancel);
                           }}});
 
-        QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, CancelQuestion}));
+        const QString failure = QStringLiteral("Falha: Falha na Comunicação [OK]");
+        QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, CancelQuestion, failure}));
+        QVERIFY(boxes.seen[2].detail.startsWith(
+            QStringLiteral("O comando pode não ter chegado ao módulo.")));
         QVERIFY(!progressWindow().isVisible());
         QVERIFY(!programmingDialog().isVisible());
         QVERIFY(promptsHidden());
-        QTRY_COMPARE_WITH_TIMEOUT(
-            describeBoxes(boxes.seen),
-            (QStringList{Confirmation, CancelQuestion, "Falha: Falha na Comunicação [OK]"}), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(describeBoxes(boxes.seen),
+                                  (QStringList{Confirmation, CancelQuestion, failure, failure}),
+                                  20000);
+        QVERIFY(boxes.seen[3].detail.startsWith(
+            QStringLiteral("A leitura dos valores instantâneos parou; ela não grava nada no "
+                           "módulo.")));
         QVERIFY(!readoutRunning());
         QCOMPARE(main().sync->color(), StatusLight::Color::Red);
     }

@@ -172,7 +172,9 @@ private Q_SLOTS:
             QVERIFY(!boxes.seen.empty() && atMessage);
             QCOMPARE(describeBoxes(boxes.seen), QStringList{"Falha: Falha na Comunicação [OK]"});
             QVERIFY(boxes.seen[0].detail.startsWith(
-                QStringLiteral("Nada foi gravado no módulo.\n") + said));
+                QStringLiteral(
+                    "A leitura dos valores instantâneos parou; ela não grava nada no módulo.\n") +
+                said));
         }
         // Stopped before the message, and nothing sent while it was open or since.
         QVERIFY(!atMessage->readoutRunning);

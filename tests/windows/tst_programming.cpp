@@ -102,31 +102,34 @@ private Q_SLOTS:
 
     void cleanup() { tearDownWindows(); }
 
+    // The mixture is a share of the maximum correction the module holds.
     void mixtureBytes_data()
     {
-        QTest::addColumn<QString>("limit");
+        QTest::addColumn<int>("limit"); // the module's byte: 64 counts are 100 %
         QTest::addColumn<int>("share");
         QTest::addColumn<int>("byte");
-        const std::pair<const char*, std::array<int, 5>> table[] = {
-            {"50", {1, 8, 16, 24, 31}},
-            {"10", {1, 2, 3, 5, 6}},
-            {"37.5", {1, 6, 12, 18, 23}},
+        const std::pair<int, std::array<int, 5>> table[] = {
+            {32, {1, 8, 16, 24, 31}}, // 50 %
+            {6, {1, 2, 3, 4, 5}},     // 9.375 %
+            {24, {1, 6, 12, 18, 23}}, // 37.5 %
         };
         for (const auto& [limit, bytes] : table)
             for (int share = 0; share < 5; ++share)
-                QTest::addRow("%s%%, share item %d", limit, share)
-                    << decimal(limit) << share << bytes[share];
+                QTest::addRow("limit byte %d, share item %d", limit, share)
+                    << limit << share << bytes[share];
         // 48.4375 * 0.5 * 64 * 0.01 is exactly 15.5, a half rounded to the even neighbour.
-        QTest::newRow("48.4375%, 50 %") << decimal("48.4375") << 2 << 16;
+        QTest::newRow("48.4375%, 50 %") << 31 << 2 << 16;
     }
 
     void mixtureBytes()
     {
-        QFETCH(QString, limit);
+        QFETCH(int, limit);
         QFETCH(int, share);
         QFETCH(int, byte);
+        sim::SettingsBlock block = device().settings();
+        block[settings::CorrectionLimit] = std::uint8_t(limit);
+        device().setSettings(block);
         readSettings();
-        main().limite_corr->setText(limit);
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
 
         program(Mixture, share);
@@ -242,7 +245,7 @@ private Q_SLOTS:
                  (QStringList{confirmationOf(operation), CommunicationFailure}));
         // The mixture failed at the read before its write; the others may have reached it.
         QVERIFY(boxes.seen[1].detail.startsWith(
-            operation == Mixture ? QStringLiteral("Nada foi gravado no módulo.")
+            operation == Mixture ? QStringLiteral("Esta operação não gravou nada no módulo.")
                                  : QStringLiteral("O comando pode não ter chegado ao módulo.")));
         QCOMPARE(model().block()[settings::MixtureCorrection], copied);
         expectDialogClosed();
@@ -291,35 +294,41 @@ private Q_SLOTS:
         expectDialogClosed();
     }
 
-    void limitThatIsNoNumberStopsBeforeTheQuestion_data() { addOperationRows(); }
-
-    void limitThatIsNoNumberStopsBeforeTheQuestion()
+    // A Correção Máx. typed and not written is not the module's: the mixture waits for Gravar.
+    void mixtureWantsTheLimitWritten_data()
     {
-        QFETCH(int, operation);
-        readSettings();
-        main().limite_corr->setText(QStringLiteral("abc"));
-        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
-        QVERIFY(dialogStaysOpenAfterBoxes(operation, 0, boxes, 1));
-        QCOMPARE(boxes.seen.size(), 1);
-        QCOMPARE(boxes.seen[0].text, QStringLiteral("'abc' não é um número válido."));
-        QCOMPARE(boxes.seen[0].caption, QCoreApplication::applicationName());
-        QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
-        QCOMPARE(framesSinceReady(), QStringList{});
-        expectDialogClosed();
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("50 over the module's 20.3125") << QStringLiteral("50");
+        QTest::newRow("no number") << QStringLiteral("abc");
     }
 
-    void mixtureThatNoByteHoldsIsAConversionError()
+    void mixtureWantsTheLimitWritten()
     {
+        QFETCH(QString, typed);
+        sim::SettingsBlock block = device().settings();
+        block[settings::CorrectionLimit] = 13; // 20.3125 %
+        device().setSettings(block);
         readSettings();
-        main().limite_corr->setText(QStringLiteral("1e30"));
+        const std::uint8_t mixture = device().settings()[settings::MixtureCorrection];
+        main().limite_corr->setText(typed);
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
-        QVERIFY(dialogStaysOpenAfterBoxes(Mixture, 4, boxes, 2));
-        QCOMPARE(boxes.seen.size(), 2);
-        QCOMPARE(describeBoxes(boxes.seen).first(), Confirmation);
-        QVERIFY2(boxes.seen[1].text.endsWith(QStringLiteral("' não é um valor inteiro válido.")),
-                 qPrintable(boxes.seen[1].text));
-        QCOMPARE(boxes.seen[1].icon, QMessageBox::Critical);
+
+        program(Mixture, 4);
+
         QCOMPARE(framesSinceReady(), QStringList{});
+        QCOMPARE(describeBoxes(boxes.seen),
+                 QStringList{"Aviso: A Correção Máx. alterada ainda não está no módulo. Grave os "
+                             "ajustes (Gravar) antes de programar a mistura. [OK]"});
+        QCOMPARE(device().settings()[settings::MixtureCorrection], mixture);
+        expectDialogClosed();
+
+        // A text the module stores as the limit it holds is no edit: the mixture follows the
+        // module's 20.3125 %.
+        main().limite_corr->setText(decimal("20.3"));
+        BoxDriver written(BoxDriver::press(QMessageBox::Yes));
+        program(Mixture, 4);
+        QCOMPARE(device().settings()[settings::MixtureCorrection], 12); // 19.3125 % of 64
+        QCOMPARE(describeBoxes(written.seen), (QStringList{Confirmation, ProgrammingOk}));
     }
 
     void shareOnlyForTheMixture()

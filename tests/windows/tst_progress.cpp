@@ -301,7 +301,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("acknowledged");
         QTest::addColumn<QStringList>("messages");
         const QStringList aborted{CancelQuestion, Aborted};
-        const QStringList asked{CancelQuestion};
+        // The reset may have reached the module or not: either way the user hears it.
+        const QStringList asked{CancelQuestion, "Falha: Falha na Comunicação [OK]"};
         QTest::newRow("button, device acknowledges") << false << true << aborted;
         QTest::newRow("button, no reply") << false << false << asked;
         QTest::newRow("Enter, device acknowledges") << true << true << aborted;
@@ -329,6 +330,9 @@ private Q_SLOTS:
         QVERIFY(script.finished());
         QVERIFY(!script.timedOut());
         QCOMPARE(describeBoxes(boxes.seen), messages);
+        if (!acknowledged)
+            QVERIFY(boxes.seen[1].detail.startsWith(
+                QStringLiteral("O comando pode não ter chegado ao módulo.")));
         QVERIFY(!requests.empty());
         QCOMPARE(requests.back().command, std::uint8_t(ProgramMode));
         QCOMPARE(requests.back().address, exchange::ProgramModeAddress);

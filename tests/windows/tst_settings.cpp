@@ -1,6 +1,7 @@
 // Ler and Gravar through the main window against the simulator.
 
 #include "DeviceFrames.h"
+#include "StatusLine.h"
 #include "WindowsTest.h"
 
 #include "NumberText.h"
@@ -101,8 +102,9 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen[1].caption, QStringLiteral("Falha"));
         QCOMPARE(
             boxes.seen[1].detail,
-            QStringLiteral("Nada foi gravado no módulo.\nO módulo não respondeu: confira se ele "
-                           "está ligado e se o cabo está bem conectado."));
+            QStringLiteral(
+                "Esta operação não gravou nada no módulo.\nO módulo não respondeu: confira se ele "
+                "está ligado e se o cabo está bem conectado."));
         QCOMPARE(main().tempo_partida->text(), QStringLiteral("1000"));
         QCOMPARE(main().porc_mistura->text(), QStringLiteral("37"));
         QVERIFY(!main().gravar->isEnabled());
@@ -120,13 +122,17 @@ private Q_SLOTS:
         main().ler->click();
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.seen[1].text, QStringLiteral("Falha na Comunicação"));
-        QCOMPARE(boxes.seen[1].detail,
-                 QStringLiteral("Nada foi gravado no módulo.\nAs respostas do módulo chegaram com "
-                                "erro: confira o cabo e as conexões."));
+        QCOMPARE(
+            boxes.seen[1].detail,
+            QStringLiteral(
+                "Esta operação não gravou nada no módulo.\nAs respostas do módulo chegaram com "
+                "erro: confira o cabo e as conexões."));
         QVERIFY(!main().gravar->isEnabled());
         QCOMPARE(main().porc_mistura->text(), QStringLiteral("37"));
         QVERIFY(readoutRunning());
         QCOMPARE(main().sync->color(), StatusLight::Color::Lime);
+        // The module answered the live read: the status line does not say the link is lost.
+        QCOMPARE(mainWindow().statusLine().state(), QStringLiteral("Conectado"));
     }
 
     void lerWithAFailedLiveReadLeavesTheReadoutAlone()

@@ -3,6 +3,7 @@
 
 #include "FieldMarks.h"
 #include "ProgrammingDriver.h"
+#include "StatusLine.h"
 
 #include "SettingsBlock.h"
 
@@ -171,6 +172,35 @@ private Q_SLOTS:
         QVERIFY(isMarkedEdited(*main().tempo_partida));
         QVERIFY(model().hasUnwrittenChanges());
         QVERIFY(!main().gravar->isEnabled());
+        // The live read after it was answered: the link light and the status line agree.
+        QCOMPARE(main().sync->color(), StatusLight::Color::Lime);
+        QCOMPARE(mainWindow().statusLine().state(), QStringLiteral("Conectado"));
+    }
+
+    // The write went out: the readout that restarts and fails says only what is true of its own
+    // reads, and turns the link light red.
+    void theReadoutAfterAFailedReadBackTellsOfItsOwnReads()
+    {
+        readAndEdit();
+        session().startLiveReadout();
+        QCOMPARE(main().sync->color(), StatusLight::Color::Lime);
+        const sim::Fault silent{sim::Fault::Kind::Silent};
+        device().setFault(silent);
+        device().setFaultsInTurn({{}, {}}); // the read before the write, and the write
+        BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+
+        main().gravar->click();
+        QVERIFY(readoutRunning());
+        QVERIFY(windows->tickReadout());
+
+        QCOMPARE(boxes.seen.size(), 3);
+        QVERIFY(boxes.seen[1].detail.startsWith(WriteMayNotHaveLanded));
+        QCOMPARE(boxes.seen[2].text, QStringLiteral("Falha na Comunicação"));
+        QVERIFY2(boxes.seen[2].detail.startsWith(QStringLiteral(
+                     "A leitura dos valores instantâneos parou; ela não grava nada no módulo.")),
+                 qPrintable(boxes.seen[2].detail));
+        QCOMPARE(main().sync->color(), StatusLight::Color::Red);
+        QVERIFY(!readoutRunning());
     }
 
     void aReadBackThatDiffersIsNoSuccess_data()

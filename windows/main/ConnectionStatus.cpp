@@ -28,6 +28,7 @@ QString stateText(MainWindow::LinkState state)
 
 void MainWindow::setLinkState(LinkState state)
 {
+    linkState_ = state;
     statusLine_->setState(stateText(state));
     const std::optional<ModuleModel::Connection>& connection = model_.connection();
     statusLine_->setConnection(

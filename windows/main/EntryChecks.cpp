@@ -87,6 +87,6 @@ bool MainWindow::checkEntry(SettingField field)
         return refuse(QString::fromUtf8(rule.rangeMessage), QStringLiteral("Aviso!"));
     if (field == SettingField::limite_corr &&
         realOrThrow(ui_->porc_mistura->text()) > realOrThrow(ui_->limite_corr->text()))
-        ui_->porc_mistura->setText(ui_->limite_corr->text());
+        showFieldText(ui_->porc_mistura, ui_->limite_corr->text());
     return true;
 }

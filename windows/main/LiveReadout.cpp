@@ -28,7 +28,7 @@ void MainWindow::takeLiveReadFailure(LinkError error)
     ui_->gravar->setEnabled(false);
     ui_->prog->setEnabled(false);
     setLinkState(LinkState::LinkLost);
-    reportCommunicationFailure(error, ModuleEffect::Untouched);
+    reportCommunicationFailure(error, ModuleEffect::LiveReadout);
 }
 
 void MainWindow::showSensors(const SensorTexts& sensors)

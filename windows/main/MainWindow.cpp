@@ -213,15 +213,13 @@ void MainWindow::sairClick()
 
 shell::Flow MainWindow::progClick()
 {
-    // Alt+P presses Programar with the focus still in a field: the mixture must not be worked
-    // out from a Correção Máx. its check would refuse.
+    // Alt+P presses Programar with the focus still in a field: its check answers first, and a
+    // Correção Máx. it takes counts as an edit the dialog knows of.
     if (!checkFieldUnderEdit())
         co_return;
     // The dialog and the progress window are the only device traffic while they are open.
     session_.stopLiveReadout();
-    // Without a Ler on this connection limite_corr holds no value of this device.
-    const ProgrammingOutcome outcome = programmingDialog_->run(
-        model_.settingsRead() ? std::optional(ui_->limite_corr->text()) : std::nullopt);
+    const ProgrammingOutcome outcome = programmingDialog_->run();
     if (outcome.moduleChanged)
         distrustSettingsRead();
     if (outcome.mixtureBlock) {

@@ -169,6 +169,8 @@ private:
     // Fills every field, switch and the idle speed from block, at factor 1, and records where
     // each text came from.
     void showSettings(const SettingsBytes& block);
+    // Puts a text the user did not type into a settings field.
+    void showFieldText(QLineEdit* edit, const QString& text);
     WindowBlock windowBlock() const;
     // The window's block, or, when some text does not encode, Gravar's answer to that: the
     // idle speed's message (nullopt) or the exception box (the exception thrown).
@@ -205,11 +207,13 @@ private:
     PortWindow* portWindow_ = nullptr;
     ProgrammingDialog* programmingDialog_ = nullptr;
     shell::FocusTracker* focus_ = nullptr;
+    LinkState linkState_ = LinkState::NotConnected; // as the status line tells it
     int busy_ = 0;
     bool closeWhenIdle_ = false;
     // Held while the port window connects, from its first port to connectionReplaced.
     std::unique_ptr<Busy> connecting_;
 
+    // What the field under edit showed before the user changed it, whoever wrote it there.
     QString savedFieldText_;
     // The settings field entered last whose exit check has not run yet: Alt+G presses Gravar
     // without moving the focus.

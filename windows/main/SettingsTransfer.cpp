@@ -58,6 +58,10 @@ void MainWindow::takeLiveOnce(const LiveWindowRead& read)
     showSensors(readSensors(LiveWindow::At72, read.bytes));
     session_.startLiveReadout();
     ui_->sync->setColor(StatusLight::Color::Lime);
+    // The module answers after the settings exchange failed: the link works, the settings
+    // still want a Ler.
+    if (linkState_ == LinkState::LinkLost)
+        setLinkState(LinkState::Connected);
 }
 
 void MainWindow::showSettings(const SettingsBytes& block)
@@ -66,7 +70,7 @@ void MainWindow::showSettings(const SettingsBytes& block)
     const QChar point = userDecimalPoint();
     for (const SettingField field : AllSettingFields) {
         const QString text = readSetting(field, block, point);
-        settingEdit(*ui_, field)->setText(text);
+        showFieldText(settingEdit(*ui_, field), text);
         model_.setOrigin(field, FieldOrigin(text, settingBytes(field, block)));
     }
 
@@ -85,6 +89,14 @@ void MainWindow::showSettings(const SettingsBytes& block)
     const QString idleSpeed = readIdleSpeed(block, parseInteger(ui_->rpm_cal->text()));
     ui_->rpm_adj->setText(idleSpeed);
     model_.setIdleSpeedOrigin(FieldOrigin(idleSpeed, idleSpeedBytes(block)));
+}
+
+void MainWindow::showFieldText(QLineEdit* edit, const QString& text)
+{
+    edit->setText(text);
+    // The user's edit starts from this text now: a refused entry goes back to it.
+    if (edit == uncheckedField_)
+        savedFieldText_ = text;
 }
 
 void MainWindow::gravarClick()

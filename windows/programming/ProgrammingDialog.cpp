@@ -7,10 +7,8 @@
 #include "WindowForms.h"
 
 #include "HeldSettings.h"
-#include "NumberText.h"
 #include "SettingsCodec.h"
 
-#include "ConversionError.h"
 #include "FormSetup.h"
 #include "GuardedConnect.h"
 #include "MessageBox.h"
@@ -81,9 +79,8 @@ void ProgrammingDialog::useProgressWindow(ProgressWindow& progress)
     progressWindow_ = &progress;
 }
 
-ProgrammingOutcome ProgrammingDialog::run(const std::optional<QString>& correctionLimitText)
+ProgrammingOutcome ProgrammingDialog::run()
 {
-    correctionLimitText_ = correctionLimitText;
     outcome_ = {};
     exec();
     return outcome_;
@@ -106,29 +103,31 @@ void ProgrammingDialog::prog_typeClick()
 
 void ProgrammingDialog::button_OKClick()
 {
-    // Read for every operation, when there is a text, before anything is asked: a text that
-    // is no number ends the click here, with the dialog still open.
-    const std::optional<double> limit = correctionLimit();
     const auto operation = static_cast<Operation>(progTypeItems_->checkedId());
-    if (operation == Mixture && !limit) {
-        shell::showMessage(QStringLiteral("Leia os ajustes (Ler) antes de programar a mistura."),
-                           QStringLiteral("Aviso"));
-    } else if (confirmed(operation)) {
-        program(operation, limit);
+    if ((operation != Mixture || !mixtureRefused()) && confirmed(operation)) {
+        program(operation);
         return;
     }
     close();
 }
 
-std::optional<double> ProgrammingDialog::correctionLimit() const
+bool ProgrammingDialog::mixtureRefused() const
 {
-    if (!correctionLimitText_)
-        return std::nullopt;
-    const std::optional<double> limit = parseReal(*correctionLimitText_, userDecimalPoint());
-    if (!limit)
-        throw shell::ConversionError(
-            QStringLiteral("'%1' não é um número válido").arg(*correctionLimitText_));
-    return limit;
+    if (!model_.settingsRead()) {
+        shell::showMessage(QStringLiteral("Leia os ajustes (Ler) antes de programar a mistura."),
+                           QStringLiteral("Aviso"));
+        return true;
+    }
+    // The mixture is a share of the maximum correction the module works with: one typed and not
+    // written would give the module a mixture for a limit it does not have.
+    if (model_.edits().fields[static_cast<std::size_t>(SettingField::limite_corr)]) {
+        shell::showMessage(QStringLiteral("A Correção Máx. alterada ainda não está no módulo. "
+                                          "Grave os ajustes (Gravar) antes de programar a "
+                                          "mistura."),
+                           QStringLiteral("Aviso"));
+        return true;
+    }
+    return false;
 }
 
 bool ProgrammingDialog::confirmed(Operation operation) const
@@ -156,11 +155,11 @@ ProgrammingDialog::Running::~Running()
         dialog_->close();
 }
 
-void ProgrammingDialog::program(Operation operation, std::optional<double> correctionLimit)
+void ProgrammingDialog::program(Operation operation)
 {
     switch (operation) {
     case Mixture:
-        writeMixture(mixtureByte(*correctionLimit));
+        writeMixture();
         break;
     case Reset:
         resetProgramming();
@@ -195,17 +194,14 @@ shell::Flow ProgrammingDialog::learn(ProgramProcedure procedure, Learning follow
     progressWindow_->followProcedure(followed, message);
 }
 
-std::uint8_t ProgrammingDialog::mixtureByte(double correctionLimit) const
+std::uint8_t ProgrammingDialog::mixtureByte(const SettingsBytes& moduleNow) const
 {
-    const double correction = mixtureCorrection(correctionLimit, mixValuesItems_->checkedId());
-    const std::optional<std::uint8_t> byte = percentToByte(correction);
-    if (!byte)
-        throw shell::ConversionError(QStringLiteral("'%1' não é um valor inteiro válido")
-                                         .arg(formatFixed(correction * 64 * 0.01, 0)));
-    return *byte;
+    const double limit = byteToPercent(moduleNow[settings::CorrectionLimit]);
+    // Any byte's limit gives a correction that encodes.
+    return percentToByte(mixtureCorrection(limit, mixValuesItems_->checkedId())).value();
 }
 
-shell::Flow ProgrammingDialog::writeMixture(std::uint8_t mixture)
+shell::Flow ProgrammingDialog::writeMixture()
 {
     const Running running(*this);
     const SettingsRead moduleNow = co_await session_.readSettings();
@@ -218,6 +214,7 @@ shell::Flow ProgrammingDialog::writeMixture(std::uint8_t mixture)
         reportModuleChanged();
         co_return;
     }
+    const std::uint8_t mixture = mixtureByte(moduleNow.bytes);
     SettingsBytes block = moduleNow.bytes;
     block[settings::MixtureCorrection] = mixture;
     outcome_.mixtureBlock = block;

@@ -9,7 +9,6 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <QString>
 
 #include <cstdint>
 #include <memory>
@@ -55,10 +54,10 @@ public:
     void useProgressWindow(ProgressWindow& progress);
 
     // Opens the dialog modally until the user closes it, or the operation confirmed in it has
-    // ended. correctionLimitText is the maximum correction in percent as the main window shows
-    // it, read when OK is pressed; nothing when no Ler on this connection has filled it, and the
-    // mixture is then refused.
-    ProgrammingOutcome run(const std::optional<QString>& correctionLimitText);
+    // ended. The mixture is worked out from the maximum correction the module holds: it is
+    // refused without a Ler on this connection, and while the window shows another one, not
+    // written yet.
+    ProgrammingOutcome run();
 
     void prog_typeClick();
     void button_OKClick();
@@ -79,19 +78,18 @@ private:
     };
 
     void connectSignals();
-    // The maximum correction in percent; nothing without a text. A text that is no number
-    // throws.
-    std::optional<double> correctionLimit() const;
+    // Why the mixture cannot be programmed now, after a message that says so; false when it can.
+    bool mixtureRefused() const;
     // Asks for the operation's confirmation; true on Yes.
     bool confirmed(Operation operation) const;
     // Starts the confirmed operation, which reports its outcome and closes the dialog at its
-    // end; correctionLimit is the maximum correction in percent, there for the mixture.
-    void program(Operation operation, std::optional<double> correctionLimit);
-    // The mixture byte for the share chosen; a correction that does not encode throws.
-    std::uint8_t mixtureByte(double correctionLimit) const;
-    // The mixture byte written to the module after the check that it is the one the main window
-    // was read from, and read back.
-    shell::Flow writeMixture(std::uint8_t mixture);
+    // end.
+    void program(Operation operation);
+    // The mixture byte for the share chosen at the module's maximum correction.
+    std::uint8_t mixtureByte(const SettingsBytes& moduleNow) const;
+    // The mixture byte for the share chosen written to the module after the check that it is the
+    // one the main window was read from, and read back.
+    shell::Flow writeMixture();
     shell::Flow resetProgramming();
     // Starts a learning procedure on the device and follows it in the progress window.
     shell::Flow learn(ProgramProcedure procedure, Learning followed, QString message);
@@ -100,7 +98,6 @@ private:
     DeviceSession& session_;
     const ModuleModel& model_;
     ProgressWindow* progressWindow_ = nullptr;
-    std::optional<QString> correctionLimitText_;
     ProgrammingOutcome outcome_;
     // The radio groups' selected items, by item number.
     QButtonGroup* progTypeItems_ = nullptr;

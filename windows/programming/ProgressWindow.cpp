@@ -1,6 +1,7 @@
 #include "ProgressWindow.h"
 
 #include "DeviceSession.h"
+#include "ModuleMessages.h"
 #include "WindowForms.h"
 
 #include "FormSetup.h"
@@ -104,8 +105,11 @@ shell::Flow ProgressWindow::button_CancelClick()
     }
     const RequestOutcome aborted = co_await session_.programMode(ProgramReset);
     endProcedure();
+    // The reset erases what the module learnt: whether it went through is always told.
     if (aborted.ok)
         shell::showMessage(QStringLiteral("Programação Abortada!"), QStringLiteral("Cancelado"));
+    else
+        reportCommunicationFailure(aborted.error, ModuleEffect::CommandUnconfirmed);
     accept();
 }
 
