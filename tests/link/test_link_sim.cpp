@@ -121,10 +121,10 @@ TEST_F(LinkOverPty, PulledCableClosesThePortAndLaterExchangesFailAtOnce)
     EXPECT_FALSE(link.connected());
 
     device.start();
-    const auto start = std::chrono::steady_clock::now();
+    // Nothing goes out, so nothing is waited for: no write, no read and no time-out (the
+    // scripted port's record of calls shows it call by call).
     EXPECT_FALSE(link.exchangeFrame(ReadRam, 72, 10, live));
     EXPECT_EQ(link.lastError(), LinkError::PortClosed);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
     EXPECT_EQ(device.bytesReceived(), 0u);
 
     // The device came back under a new name; connecting again works.

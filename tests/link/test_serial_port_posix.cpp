@@ -82,8 +82,9 @@ TEST(SystemSerialPort, ReadKeepsCollectingWhileGapsStayBelowTheInterval)
     PtyPair pty;
     auto port = makeSystemSerialPort();
     ASSERT_TRUE(port->open(pty.portName()));
-    // Generous figures so a loaded machine cannot split the burst.
-    port->setTimeouts({400, 0, 20000, 0, 0});
+    // A generous interval so a loaded machine cannot split the burst, and no total limit: the
+    // read can end only on the quiet gap.
+    port->setTimeouts({400, 0, 0, 0, 0});
     std::thread device([&] {
         for (std::uint8_t b = 1; b <= 5; ++b) {
             ::write(pty.master(), &b, 1);
@@ -97,9 +98,7 @@ TEST(SystemSerialPort, ReadKeepsCollectingWhileGapsStayBelowTheInterval)
     device.join();
     EXPECT_EQ(n, 5u);
     EXPECT_EQ(buffer[4], 5);
-    // Ended by the quiet gap, long before the total time-out.
     EXPECT_GE(took, milliseconds(400));
-    EXPECT_LT(took, milliseconds(15000));
 }
 
 TEST(SystemSerialPort, SilentReadEndsAtTheTotalTimeoutAndFullReadAtOnce)
@@ -114,12 +113,11 @@ TEST(SystemSerialPort, SilentReadEndsAtTheTotalTimeoutAndFullReadAtOnce)
     EXPECT_GE(Clock::now() - start, milliseconds(80)); // 3 * 10 + 50
     EXPECT_FALSE(port->deviceGone());
 
-    port->setTimeouts({0, 0, 60000, 0, 0});
+    // No limit at all: only the bytes asked for can end the read.
+    port->setTimeouts({});
     const std::uint8_t four[4] = {1, 2, 3, 4};
     ASSERT_EQ(::write(pty.master(), four, 4), 4);
-    start = Clock::now();
     EXPECT_EQ(port->read(buffer, 4), 4u);
-    EXPECT_LT(Clock::now() - start, milliseconds(30000));
 }
 
 TEST(SystemSerialPort, FlushInputDropsWhatArrivedBeforeAndKeepsWhatFollows)
@@ -198,12 +196,12 @@ TEST(SystemSerialPort, VanishedDeviceIsReportedAndStaysReported)
     EXPECT_FALSE(port->deviceGone()) << "a quiet line is not a vanished device";
 
     pty.closeMaster();
-    const auto start = Clock::now();
+    // No limits: only the vanished device can end the read and the write.
+    port->setTimeouts({});
     EXPECT_EQ(port->read(buffer, 10), 0u);
     EXPECT_TRUE(port->deviceGone());
     EXPECT_EQ(port->write(buffer, 3), 0u);
     EXPECT_TRUE(port->deviceGone());
-    EXPECT_LT(Clock::now() - start, milliseconds(10000));
     port->close();
     EXPECT_FALSE(port->isOpen());
 }

@@ -69,8 +69,8 @@ Bytes TestPort::exchange(const Bytes& request)
     return read().bytes;
 }
 
-bool TestPort::hangsUpWithin(std::chrono::milliseconds time)
+bool TestPort::hungUp() const
 {
     pollfd watch{fd_, POLLIN, 0};
-    return ::poll(&watch, 1, int(time.count())) > 0 && (watch.revents & POLLHUP);
+    return ::poll(&watch, 1, 0) > 0 && (watch.revents & POLLHUP);
 }

@@ -40,8 +40,9 @@ public:
                   std::chrono::milliseconds quietGap = 20ms);
     // send, then read with the tool's timing.
     Bytes exchange(const Bytes& request);
-    // True when the line hangs up within the time.
-    bool hangsUpWithin(std::chrono::milliseconds time);
+    // True when the line has hung up; looks without waiting, since the simulator hangs up
+    // before its stop returns.
+    bool hungUp() const;
 
 private:
     int fd_ = -1;

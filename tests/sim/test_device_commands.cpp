@@ -182,7 +182,7 @@ TEST_F(DeviceCommands, IgnoredRequestsGetNoReply)
         port->send(request);
         EXPECT_EQ(port->exchange(version), replyFrame(0x03, {2, 7}));
     }
-    ASSERT_TRUE(device.waitForFrames(2 * ignored.size(), 1s));
+    ASSERT_TRUE(device.waitForFrames(2 * ignored.size(), 60s));
     const auto frames = device.receivedFrames();
     for (std::size_t i = 0; i < ignored.size(); ++i)
         EXPECT_EQ(frames[2 * i], ignored[i]) << "logged as received";

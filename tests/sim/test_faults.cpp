@@ -77,7 +77,6 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const auto& bursts) {
                       ASSERT_EQ(bursts.size(), 1u);
                       EXPECT_GE(bursts[0].firstAfter, 250ms);
-                      EXPECT_LT(bursts[0].firstAfter, 350ms) << "still within the tool's read";
                       EXPECT_TRUE(crcHolds(bursts[0].bytes));
                   }},
         FaultCase{"Split",
@@ -115,6 +114,16 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The slow reply goes out after its delay and no later, so a delay under the tool's 350 ms read
+// is answered in time.
+TEST(ReplyPlan, SlowReplyLeavesWholeAfterTheDeviceLatencyAndItsDelay)
+{
+    const std::vector<sim::Burst> plan = sim::planReply(VersionReply, {Kind::Slow, 250ms}, 3ms);
+    ASSERT_EQ(plan.size(), 1u);
+    EXPECT_EQ(plan[0].after, 253ms);
+    EXPECT_EQ(plan[0].bytes, VersionReply);
+}
+
 using Faults = SimulatorTest;
 
 TEST_F(Faults, StandingFaultHoldsUntilSwitchedOff)
@@ -122,7 +131,7 @@ TEST_F(Faults, StandingFaultHoldsUntilSwitchedOff)
     device.setFault({Kind::Silent});
     for (int attempt = 0; attempt < 3; ++attempt)
         EXPECT_TRUE(port->exchange(VersionRequest).empty()) << "attempt " << attempt;
-    ASSERT_TRUE(device.waitForFrames(3, 1s));
+    ASSERT_TRUE(device.waitForFrames(3, 60s));
     EXPECT_EQ(device.receivedFrames(), std::vector<Bytes>(3, VersionRequest));
     device.setFault({});
     EXPECT_EQ(port->exchange(VersionRequest), VersionReply);
@@ -173,7 +182,7 @@ TEST_F(Faults, HangUpClosesTheLineAndComingBackOpensANewOne)
 {
     const std::string before = device.portName();
     device.stop();
-    EXPECT_TRUE(port->hangsUpWithin(1s));
+    EXPECT_TRUE(port->hungUp());
     EXPECT_TRUE(device.portName().empty());
 
     device.start();
@@ -183,15 +192,14 @@ TEST_F(Faults, HangUpClosesTheLineAndComingBackOpensANewOne)
     EXPECT_EQ(port->exchange(VersionRequest), VersionReply);
 }
 
+// A stop that waited for the reply would hold the test until its time-out.
 TEST_F(Faults, HangUpCutsShortAReplyStillWaiting)
 {
-    device.setFault({Kind::Slow, 10s});
+    device.setFault({Kind::Slow, 24h});
     port->send(VersionRequest);
-    ASSERT_TRUE(device.waitForFrames(1, 1s));
-    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(device.waitForFrames(1, 60s));
     device.stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
-    EXPECT_TRUE(port->hangsUpWithin(1s));
+    EXPECT_TRUE(port->hungUp());
 }
 
 TEST_F(Faults, PortCanBeClaimedExclusivelyBesideTheSimulatorsOwnOpen)

@@ -179,7 +179,7 @@ TEST_F(Program, CarriesOutCommandsFromItsInput)
 
     program.type("hangup");
     EXPECT_EQ(program.nextLine(), "hung up");
-    EXPECT_TRUE(port->hangsUpWithin(1s));
+    EXPECT_TRUE(port->hungUp()) << "before it said so";
     EXPECT_FALSE(registered(program.pid()));
 
     program.type("back");
