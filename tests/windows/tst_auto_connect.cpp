@@ -50,6 +50,31 @@ PortEntry candidate(const sim::SimulatedDevice& device)
     return port;
 }
 
+// A port listed a moment ago whose cable has been pulled since: it no longer opens.
+PortEntry pulled(const QString& name)
+{
+    PortEntry port;
+    port.name = QStringLiteral("/dev/") + name;
+    port.kind = PortEntry::Kind::Simulator;
+    return port;
+}
+
+// The Arquivo actions that an operation waiting for the module holds disabled.
+QList<QAction*> heldActions(const MainMenu& menu)
+{
+    return {menu.autoConnect, menu.reconnect, menu.openSettings, menu.saveSettings,
+            menu.compare,     menu.vehicle,   menu.backups,      menu.report,
+            menu.print,       menu.logValues, menu.openLog};
+}
+
+QList<bool> enabledStates(const QList<QAction*>& actions)
+{
+    QList<bool> enabled;
+    for (const QAction* action : actions)
+        enabled << action->isEnabled();
+    return enabled;
+}
+
 // Yes to the question, OK to everything after it.
 BoxDriver::Response yesThenOk()
 {
@@ -241,6 +266,32 @@ private Q_SLOTS:
         QCOMPARE(model().connection().has_value(), connected >= 0);
         for (qsizetype i = 0; i < answering.size(); ++i)
             QCOMPARE(devices[i]->receivedFrames().empty(), connected >= 0 && i > connected);
+    }
+
+    // Each port tried takes the window anew while the port before still holds it: the Arquivo
+    // actions stay off until the search has ended, and are then as they were before it.
+    void fileActionsStayOffWhileTheLaterPortsAreTried()
+    {
+        const QList<PortEntry> ports{pulled("zelvo-sem-cabo-1"), pulled("zelvo-sem-cabo-2"),
+                                     candidate(device())};
+        windows->ports.list = [ports] { return ports; };
+        windows->closeWindows();
+        windows->open(makeSystemSerialPort());
+        const QList<QAction*> actions = heldActions(mainWindow().menu());
+        const QList<bool> before = enabledStates(actions);
+        QVERIFY(before.contains(true) && before.contains(false)); // reconnect: no last adapter
+        QList<QList<bool>> whileTried;
+        const QObject observer;
+        connect(&portWindow(), &PortWindow::connecting, &observer,
+                [&] { whileTried << enabledStates(actions); });
+        BoxDriver boxes(yesThenOk());
+
+        mainWindow().menu().autoConnect->trigger();
+        QTRY_VERIFY(!mainWindow().busy()); // the ports listed beside the GUI thread
+
+        QCOMPARE(describeBoxes(boxes.seen).mid(1), QStringList{"Versão: 2.7 [OK]"});
+        QCOMPARE(whileTried, QList<QList<bool>>(ports.size(), QList<bool>(actions.size(), false)));
+        QCOMPARE(enabledStates(actions), before);
     }
 
     void busyPortIsNotOpened()
