@@ -14,14 +14,17 @@ RequestOutcome outcomeOf(const FrameLink& link, bool ok)
     return {ok, ok ? LinkError::None : link.lastError(), link.connected()};
 }
 
-// One exchange whose answer, when it comes, is the bytes of the result.
+// One read whose request carries buffer as it stands; an answer fills buffer and is the bytes
+// of the result.
 template <typename Bytes>
-ReadOutcome<Bytes> readBytes(FrameLink& link, DeviceCommand command, std::uint16_t address,
-                             std::uint8_t count)
+ReadOutcome<Bytes> readInto(FrameLink& link, DeviceCommand command, std::uint16_t address,
+                            std::uint8_t count, Bytes& buffer)
 {
     ReadOutcome<Bytes> read;
-    const bool ok = link.exchangeFrame(command, address, count, read.bytes);
+    const bool ok = link.exchangeFrame(command, address, count, buffer);
     static_cast<RequestOutcome&>(read) = outcomeOf(link, ok);
+    if (ok)
+        read.bytes = buffer;
     return read;
 }
 
@@ -142,9 +145,11 @@ QFuture<OpenResult> DeviceSession::openPort(const QString& name)
             result.error = LinkError::PortClosed;
             return result;
         }
-        // The request's one data byte means nothing to the device.
-        static_cast<VersionRead&>(result) = readBytes<FirmwareVersion>(
-            link, ReadVersion, exchange::VersionAddress, exchange::VersionCount);
+        // The request's one data byte means nothing to the device, and no buffer holds a
+        // version before it.
+        FirmwareVersion buffer{};
+        static_cast<VersionRead&>(result) =
+            readInto(link, ReadVersion, exchange::VersionAddress, exchange::VersionCount, buffer);
         return result;
     });
 }
@@ -157,11 +162,12 @@ QFuture<RequestOutcome> DeviceSession::closePort()
     });
 }
 
-QFuture<SettingsRead> DeviceSession::readSettings()
+QFuture<SettingsRead> DeviceSession::readSettings(const SettingsBytes& windowCopy)
 {
-    return enqueue<SettingsRead>([](FrameLink& link) {
-        return readBytes<SettingsBytes>(link, ReadSettings, exchange::SettingsAddress,
-                                        exchange::SettingsCount);
+    return enqueue<SettingsRead>([windowCopy](FrameLink& link) {
+        SettingsBytes buffer = windowCopy;
+        return readInto(link, ReadSettings, exchange::SettingsAddress, exchange::SettingsCount,
+                        buffer);
     });
 }
 
@@ -191,22 +197,25 @@ QFuture<RequestOutcome> DeviceSession::writeMixture(std::uint8_t mixture)
     });
 }
 
-QFuture<LiveWindowRead> DeviceSession::readLiveWindow(LiveWindow window)
+QFuture<LiveWindowRead> DeviceSession::readLiveWindow(LiveWindow window, LiveBuffer buffer)
 {
     const std::uint16_t address =
         window == LiveWindow::At67 ? exchange::LiveWindowPeriodic : exchange::LiveWindowSensors;
+    std::shared_ptr<LiveWindowBytes> shared =
+        buffer == LiveBuffer::Readout ? liveBuffer_ : std::make_shared<LiveWindowBytes>();
     return enqueue<LiveWindowRead>(
-        [address](FrameLink& link) {
-            return readBytes<LiveWindowBytes>(link, ReadRam, address, exchange::LiveWindowCount);
+        [address, shared](FrameLink& link) {
+            return readInto(link, ReadRam, address, exchange::LiveWindowCount, *shared);
         },
         [this, window](const LiveWindowRead& read) { announceLiveWindow(window, read); });
 }
 
-QFuture<ProgramStatusRead> DeviceSession::readProgramStatus()
+QFuture<ProgramStatusRead> DeviceSession::readProgramStatus(const LiveWindowBytes& pollBuffer)
 {
-    return enqueue<ProgramStatusRead>([](FrameLink& link) {
-        return readBytes<ProgramStatusBytes>(link, ReadRam, exchange::ProgramStatusAddress,
-                                             exchange::ProgramStatusCount);
+    return enqueue<ProgramStatusRead>([pollBuffer](FrameLink& link) {
+        ProgramStatusBytes buffer{pollBuffer[0], pollBuffer[1]};
+        return readInto(link, ReadRam, exchange::ProgramStatusAddress, exchange::ProgramStatusCount,
+                        buffer);
     });
 }
 
@@ -236,10 +245,9 @@ void DeviceSession::liveTick()
     if (running_)
         return;
     auto read = std::make_shared<LiveWindowRead>();
-    pending_.push_back(Job{[read](FrameLink& link) {
-                               *read = readBytes<LiveWindowBytes>(link, ReadRam,
-                                                                  exchange::LiveWindowPeriodic,
-                                                                  exchange::LiveWindowCount);
+    pending_.push_back(Job{[read, buffer = liveBuffer_](FrameLink& link) {
+                               *read = readInto(link, ReadRam, exchange::LiveWindowPeriodic,
+                                                exchange::LiveWindowCount, *buffer);
                            },
                            [this, read](bool cancelled) {
                                if (cancelled)

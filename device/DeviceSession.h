@@ -25,6 +25,15 @@
 class FrameLink;
 class LinkThread;
 
+// Which buffer a live window is read into, and so which bytes its request carries.
+enum class LiveBuffer {
+    // The main window's, which the readout's reads fill too: the request carries what the last
+    // answered read left there, and an answer fills it.
+    Readout,
+    // One of the read's own, zeros, leaving the readout's as it is: the progress window's poll.
+    Own,
+};
+
 class DeviceSession : public QObject {
     Q_OBJECT
 public:
@@ -47,16 +56,19 @@ public:
     // The port stays open when the version query fails: the caller closes it.
     QFuture<OpenResult> openPort(const QString& name);
     QFuture<RequestOutcome> closePort();
-    // The 25 setting bytes, read and written whole.
-    QFuture<SettingsRead> readSettings();
+    // The 25 setting bytes, read and written whole. A read's request carries windowCopy, the
+    // block as the window holds it; the device gives those bytes no meaning.
+    QFuture<SettingsRead> readSettings(const SettingsBytes& windowCopy);
     QFuture<RequestOutcome> writeSettings(const SettingsBytes& block);
     // The mixture correction alone, as the programming dialog writes and reads it back. The
     // read's request carries the byte just written, as the tool has always sent it; the device
     // ignores it.
     QFuture<MixtureRead> readMixture(std::uint8_t written = 0);
     QFuture<RequestOutcome> writeMixture(std::uint8_t mixture);
-    QFuture<LiveWindowRead> readLiveWindow(LiveWindow window);
-    QFuture<ProgramStatusRead> readProgramStatus();
+    QFuture<LiveWindowRead> readLiveWindow(LiveWindow window, LiveBuffer buffer);
+    // The progress window reads the status into the buffer its read at 72 just filled: the
+    // request carries that buffer's first two bytes.
+    QFuture<ProgramStatusRead> readProgramStatus(const LiveWindowBytes& pollBuffer);
     // Starts a calibration procedure, or resets the programming and stops one (ProgramReset).
     QFuture<RequestOutcome> programMode(ProgramProcedure procedure);
 
@@ -65,10 +77,10 @@ public:
     // come). Stops the live readout without reporting it. Later requests run normally.
     void cancelPending();
 
-    // The periodic live read: ReadRam at 67 every LiveReadInterval, paused while another
-    // request is queued or under way and resumed a whole interval after the last one ends.
-    // A good read emits liveRead(); a failed one stops the readout, which only a later
-    // startLiveReadout() resumes, and emits liveReadFailed(). A read under way when the
+    // The periodic live read: ReadRam at 67 into the readout's buffer every LiveReadInterval,
+    // paused while another request is queued or under way and resumed a whole interval after the
+    // last one ends. A good read emits liveRead(); a failed one stops the readout, which only a
+    // later startLiveReadout() resumes, and emits liveReadFailed(). A read under way when the
     // readout stops is not reported.
     void startLiveReadout();
     void stopLiveReadout();
@@ -108,6 +120,9 @@ private:
     std::unique_ptr<FrameLink> inlineLink_; // inline: the link, on this thread
     std::unique_ptr<LinkThread> thread_;    // otherwise: the link on a thread of its own
     std::unique_ptr<TickSource> ticks_;
+    // Touched only by exchanges, which run one at a time; shared so that one left running by
+    // the destructor still has it.
+    const std::shared_ptr<LiveWindowBytes> liveBuffer_ = std::make_shared<LiveWindowBytes>();
     std::deque<Job> pending_;
     std::optional<Job> running_;
     bool pumping_ = false;

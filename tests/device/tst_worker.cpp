@@ -46,14 +46,15 @@ private Q_SLOTS:
 
     void resultsArriveOnTheSessionsThreadInTheOrderAsked()
     {
-        session().readSettings().then(this, note<SettingsRead>(QStringLiteral("settings")));
+        session().readSettings({}).then(this, note<SettingsRead>(QStringLiteral("settings")));
         session()
             .writeSettings(f->device.settings())
             .then(this, note<RequestOutcome>(QStringLiteral("write")));
         session()
-            .readLiveWindow(LiveWindow::At72)
+            .readLiveWindow(LiveWindow::At72, LiveBuffer::Readout)
             .then(this, note<LiveWindowRead>(QStringLiteral("live")));
-        session().readProgramStatus().then(this, note<ProgramStatusRead>(QStringLiteral("status")));
+        session().readProgramStatus({}).then(this,
+                                             note<ProgramStatusRead>(QStringLiteral("status")));
         session().closePort().then(this, note<RequestOutcome>(QStringLiteral("close")));
         QVERIFY(events.isEmpty()); // asking returns before anything is answered
         QTRY_COMPARE_WITH_TIMEOUT(events.size(), 5, 20000);
@@ -66,7 +67,7 @@ private Q_SLOTS:
     void silentModuleLeavesTheSessionsThreadFree()
     {
         f->device.setFault({sim::Fault::Kind::Silent});
-        session().readSettings().then(this, [this](SettingsRead read) {
+        session().readSettings({}).then(this, [this](SettingsRead read) {
             events << QStringLiteral("settings: %1").arg(linkErrorText(read.error));
         });
         QTimer::singleShot(0, this, [this] { events << QStringLiteral("event loop"); });
@@ -83,7 +84,7 @@ private Q_SLOTS:
         QVERIFY(f->ticks->active());
 
         f->device.setFault({sim::Fault::Kind::Silent});
-        QFuture<SettingsRead> settings = session().readSettings();
+        QFuture<SettingsRead> settings = session().readSettings({});
         QVERIFY(!f->ticks->tick()); // paused
         AWAIT(settings);
         QCOMPARE(settings.result().error, LinkError::NoReply);
@@ -96,7 +97,7 @@ private Q_SLOTS:
 
         // A request asked during a live read waits for it, and the ticks wait for the request.
         QVERIFY(f->ticks->tick());
-        QFuture<ProgramStatusRead> status = session().readProgramStatus();
+        QFuture<ProgramStatusRead> status = session().readProgramStatus({});
         QVERIFY(!f->ticks->active());
         AWAIT(status);
         QCOMPARE(reads.count(), 2);
@@ -108,9 +109,10 @@ private Q_SLOTS:
     void cancelEndsASilentExchangeAtTheNextAttemptBoundary()
     {
         f->device.setFault({sim::Fault::Kind::Silent});
-        QFuture<SettingsRead> settings = session().readSettings();
+        QFuture<SettingsRead> settings = session().readSettings({});
         QFuture<RequestOutcome> write = session().writeSettings(f->device.settings());
-        QFuture<LiveWindowRead> live = session().readLiveWindow(LiveWindow::At72);
+        QFuture<LiveWindowRead> live =
+            session().readLiveWindow(LiveWindow::At72, LiveBuffer::Readout);
         QTRY_VERIFY_WITH_TIMEOUT(f->frames() > 1, 20000); // the read's first request is out
         const std::size_t sent = f->frames();
         QVERIFY(sent < 4);
@@ -126,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(!f->requestsSince(1).contains(QStringLiteral("4 1 25")));
 
         f->device.setFault({});
-        QFuture<SettingsRead> again = session().readSettings();
+        QFuture<SettingsRead> again = session().readSettings({});
         AWAIT(again);
         QVERIFY(again.result().ok);
     }
@@ -134,8 +136,8 @@ private Q_SLOTS:
     void destructionStopsTheExchangeAndFreesThePort()
     {
         f->device.setFault({sim::Fault::Kind::Silent});
-        QFuture<SettingsRead> settings = session().readSettings();
-        QFuture<ProgramStatusRead> status = session().readProgramStatus();
+        QFuture<SettingsRead> settings = session().readSettings({});
+        QFuture<ProgramStatusRead> status = session().readProgramStatus({});
         QTRY_VERIFY_WITH_TIMEOUT(f->frames() > 1, 20000);
         const std::size_t sent = f->frames();
         f->session.reset();

@@ -24,8 +24,8 @@ shell::Flow MainWindow::lerClick()
                            shell::Buttons::YesNoDefaultNo) != QMessageBox::Yes)
         co_return;
     const auto busy = busyWith(QStringLiteral("Lendo ajustes…"));
-    takeSettingsRead(co_await session_.readSettings());
-    takeLiveOnce(co_await session_.readLiveWindow(LiveWindow::At72));
+    takeSettingsRead(co_await session_.readSettings(model_.block()));
+    takeLiveOnce(co_await session_.readLiveWindow(LiveWindow::At72, LiveBuffer::Readout));
 }
 
 void MainWindow::takeSettingsRead(const SettingsRead& read)

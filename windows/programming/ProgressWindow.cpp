@@ -56,13 +56,13 @@ shell::Flow ProgressWindow::pollProcedure()
     // A live read left unanswered ends the tick: a silent device then holds the poll up for
     // one exchange at a time, not two. After each wait, a procedure ended or cancelled
     // meanwhile (the timer stopped) is left alone.
-    const LiveWindowRead live = co_await session_.readLiveWindow(LiveWindow::At72);
+    const LiveWindowRead live = co_await session_.readLiveWindow(LiveWindow::At72, LiveBuffer::Own);
     if (!pollTimer_->isActive())
         co_return;
     if (!answered(live))
         co_return;
     showSensors(live.bytes);
-    const ProgramStatusRead status = co_await session_.readProgramStatus();
+    const ProgramStatusRead status = co_await session_.readProgramStatus(live.bytes);
     if (!pollTimer_->isActive() || !answered(status))
         co_return; // the next tick tries again
 
