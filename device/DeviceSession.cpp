@@ -171,6 +171,11 @@ QFuture<SettingsRead> DeviceSession::readSettings(const SettingsBytes& windowCop
     });
 }
 
+QFuture<SettingsRead> DeviceSession::readSettings()
+{
+    return readSettings(SettingsBytes{});
+}
+
 QFuture<RequestOutcome> DeviceSession::writeSettings(const SettingsBytes& block)
 {
     return enqueue<RequestOutcome>([block](FrameLink& link) {

@@ -56,9 +56,11 @@ public:
     // The port stays open when the version query fails: the caller closes it.
     QFuture<OpenResult> openPort(const QString& name);
     QFuture<RequestOutcome> closePort();
-    // The 25 setting bytes, read and written whole. A read's request carries windowCopy, the
-    // block as the window holds it; the device gives those bytes no meaning.
+    // The 25 setting bytes, read and written whole. A read's request carries the block its
+    // answer goes to, which the device gives no meaning: Ler's the window's copy as it stands,
+    // a read into a block of its own (Gravar's, the mixture's, the lights') zeros.
     QFuture<SettingsRead> readSettings(const SettingsBytes& windowCopy);
+    QFuture<SettingsRead> readSettings();
     QFuture<RequestOutcome> writeSettings(const SettingsBytes& block);
     // The mixture correction alone, as the programming dialog writes and reads it back. The
     // read's request carries the byte just written, as the tool has always sent it; the device

@@ -64,6 +64,12 @@ const CarriedBytes CarriedBytesCases[] = {
          return fromHex("F3 01 00 01 19 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F 20 21 22 "
                         "23 24 25 26 27 28 E0");
      }},
+    {"a settings read into a block of its own carries zeros",
+     [](SessionFixture& f) {
+         f.session->readSettings(f.device.settings());
+         f.session->readSettings();
+     },
+     [](const SessionFixture&) { return requestFrame(ReadSettings, 1, Bytes(25)); }},
     {"the readout's read carries the window Ler read at 72",
      [](SessionFixture& f) {
          f.session->readLiveWindow(LiveWindow::At72, LiveBuffer::Readout);
@@ -131,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(opened->bytes, (FirmwareVersion{2, 7}));
         QVERIFY(session().portOpen());
 
-        const std::optional<SettingsRead> settings = ran(session().readSettings({}));
+        const std::optional<SettingsRead> settings = ran(session().readSettings());
         QVERIFY(settings && settings->ok);
         QCOMPARE(settings->bytes, f->device.settings());
 
@@ -164,7 +170,7 @@ private Q_SLOTS:
         const std::optional<RequestOutcome> closed = ran(session().closePort());
         QVERIFY(closed && closed->ok && !closed->portOpen);
         QVERIFY(!session().portOpen());
-        const std::optional<SettingsRead> afterClose = ran(session().readSettings({}));
+        const std::optional<SettingsRead> afterClose = ran(session().readSettings());
         QVERIFY(afterClose && !afterClose->ok);
         QCOMPARE(afterClose->error, LinkError::PortClosed);
         QCOMPARE(afterClose->bytes, SettingsBytes{});
@@ -195,7 +201,7 @@ private Q_SLOTS:
     {
         open();
         f->device.stop();
-        const std::optional<SettingsRead> settings = ran(session().readSettings({}));
+        const std::optional<SettingsRead> settings = ran(session().readSettings());
         QVERIFY(settings && !settings->ok && !settings->portOpen);
         QCOMPARE(settings->error, LinkError::DeviceGone);
         QVERIFY(!session().portOpen());
@@ -271,7 +277,7 @@ private Q_SLOTS:
         f->device.setFault({sim::Fault::Kind::Silent});
         QVERIFY(f->ticks->tick());
         QVERIFY(ran(session().readLiveWindow(LiveWindow::At72, LiveBuffer::Readout)));
-        QVERIFY(ran(session().readSettings({})));
+        QVERIFY(ran(session().readSettings()));
         QCOMPARE(losses.count(), 2);
         QCOMPARE(reads.count(), 2);
     }

@@ -46,7 +46,7 @@ private Q_SLOTS:
 
     void resultsArriveOnTheSessionsThreadInTheOrderAsked()
     {
-        session().readSettings({}).then(this, note<SettingsRead>(QStringLiteral("settings")));
+        session().readSettings().then(this, note<SettingsRead>(QStringLiteral("settings")));
         session()
             .writeSettings(f->device.settings())
             .then(this, note<RequestOutcome>(QStringLiteral("write")));
@@ -67,7 +67,7 @@ private Q_SLOTS:
     void silentModuleLeavesTheSessionsThreadFree()
     {
         f->device.setFault({sim::Fault::Kind::Silent});
-        session().readSettings({}).then(this, [this](SettingsRead read) {
+        session().readSettings().then(this, [this](SettingsRead read) {
             events << QStringLiteral("settings: %1").arg(linkErrorText(read.error));
         });
         QTimer::singleShot(0, this, [this] { events << QStringLiteral("event loop"); });
@@ -84,7 +84,7 @@ private Q_SLOTS:
         QVERIFY(f->ticks->active());
 
         f->device.setFault({sim::Fault::Kind::Silent});
-        QFuture<SettingsRead> settings = session().readSettings({});
+        QFuture<SettingsRead> settings = session().readSettings();
         QVERIFY(!f->ticks->tick()); // paused
         AWAIT(settings);
         QCOMPARE(settings.result().error, LinkError::NoReply);
@@ -109,7 +109,7 @@ private Q_SLOTS:
     void cancelEndsASilentExchangeAtTheNextAttemptBoundary()
     {
         f->device.setFault({sim::Fault::Kind::Silent});
-        QFuture<SettingsRead> settings = session().readSettings({});
+        QFuture<SettingsRead> settings = session().readSettings();
         QFuture<RequestOutcome> write = session().writeSettings(f->device.settings());
         QFuture<LiveWindowRead> live =
             session().readLiveWindow(LiveWindow::At72, LiveBuffer::Readout);
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(!f->requestsSince(1).contains(QStringLiteral("4 1 25")));
 
         f->device.setFault({});
-        QFuture<SettingsRead> again = session().readSettings({});
+        QFuture<SettingsRead> again = session().readSettings();
         AWAIT(again);
         QVERIFY(again.result().ok);
     }
@@ -136,7 +136,7 @@ private Q_SLOTS:
     void destructionStopsTheExchangeAndFreesThePort()
     {
         f->device.setFault({sim::Fault::Kind::Silent});
-        QFuture<SettingsRead> settings = session().readSettings({});
+        QFuture<SettingsRead> settings = session().readSettings();
         QFuture<ProgramStatusRead> status = session().readProgramStatus({});
         QTRY_VERIFY_WITH_TIMEOUT(f->frames() > 1, 20000);
         const std::size_t sent = f->frames();

@@ -220,6 +220,21 @@ private Q_SLOTS:
         }
     }
 
+    // A tick's two reads share one buffer: the status request carries the first two bytes of
+    // the window just read; the live read, its buffer not yet filled, zeros.
+    void theStatusReadCarriesTheWindowJustRead()
+    {
+        liveWindow = Payload{0x40, 0x07, 0x80, 0x66, 0x80, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa};
+        statuses = {0x00};
+        BoxDriver boxes;
+
+        follow(Learning::Map);
+
+        QCOMPARE(requests.size(), std::size_t(2));
+        QVERIFY(requests[0].data == Payload(exchange::LiveWindowCount, 0));
+        QVERIFY(requests[1].data == (Payload{0x40, 0x07}));
+    }
+
     void showsTheSensorsOfTheWindowAt72_data()
     {
         QTest::addColumn<QByteArray>("window");

@@ -150,6 +150,23 @@ private Q_SLOTS:
         QCOMPARE(main().sync->color(), StatusLight::Color::Red);
     }
 
+    // Ler's reads go into the window's buffers, whose content their requests carry: the block
+    // as the last Ler left it, and the live window the readout read last.
+    void lerSendsWhatTheWindowHolds()
+    {
+        windows->connectAndRead();
+        QVERIFY(windows->tickReadout());
+        const sim::SettingsBlock held = device().settings();
+        const sim::Ram ram = device().ram();
+        const std::size_t before = windows->framesSent();
+        main().ler->click();
+        QCOMPARE(framesReceived(device(), before),
+                 (QStringList{requestHex(ReadSettings, exchange::SettingsAddress,
+                                         Bytes(held.begin(), held.end())),
+                              requestHex(ReadRam, exchange::LiveWindowSensors,
+                                         Bytes(ram.begin() + 67, ram.begin() + 77))}));
+    }
+
     void gravarWritesTheInitialTextsExactly()
     {
         sim::SettingsBlock block = device().settings();

@@ -228,7 +228,7 @@ shell::Flow MainWindow::progClick()
     }
     if (outcome.learntMayHaveChanged) {
         const auto busy = busyWith(QStringLiteral("Lendo o estado da programação…"));
-        takeReread(co_await session_.readSettings(model_.block()));
+        takeReread(co_await session_.readSettings());
     }
     session_.startLiveReadout();
 }

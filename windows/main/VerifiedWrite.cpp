@@ -36,7 +36,7 @@ shell::Flow MainWindow::writeSettings(SettingsBytes fromWindow)
     });
     // Read just before the write: the module's own bytes go back as it holds them now, and a
     // module that is not the one the window was read from gets nothing.
-    const SettingsRead before = co_await session_.readSettings(model_.block());
+    const SettingsRead before = co_await session_.readSettings();
     if (!before.ok) {
         reportCommunicationFailure(before.error, ModuleEffect::Untouched);
         co_return;
@@ -52,7 +52,7 @@ shell::Flow MainWindow::writeSettings(SettingsBytes fromWindow)
         reportCommunicationFailure(written.error, ModuleEffect::WriteUnconfirmed);
         co_return;
     }
-    const SettingsRead readBack = co_await session_.readSettings(block);
+    const SettingsRead readBack = co_await session_.readSettings();
     if (!readBack.ok) {
         model_.takeUnconfirmedWrite(block);
         reportCommunicationFailure(readBack.error, ModuleEffect::WriteUnconfirmed);

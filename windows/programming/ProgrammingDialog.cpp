@@ -204,7 +204,7 @@ std::uint8_t ProgrammingDialog::mixtureByte(const SettingsBytes& moduleNow) cons
 shell::Flow ProgrammingDialog::writeMixture()
 {
     const Running running(*this);
-    const SettingsRead moduleNow = co_await session_.readSettings(model_.block());
+    const SettingsRead moduleNow = co_await session_.readSettings();
     if (!moduleNow.ok) {
         reportCommunicationFailure(moduleNow.error, ModuleEffect::Untouched);
         co_return;
