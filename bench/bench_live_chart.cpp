@@ -15,6 +15,7 @@
 #include "LiveHistory.h"
 #include "LiveValueFeed.h"
 #include "MainWindow.h"
+#include "PlotLibrary.h"
 #include "ReplayFile.h"
 #include "ReplayRows.h"
 #include "ReplayWindow.h"
@@ -266,7 +267,7 @@ void replayTwoHours(const QString& path)
         for (const LiveValue value : AllLiveValues)
             memory.setLine(value,
                            rows.points(value, rows.firstMsecs(), rows.lastMsecs(), memory.width()));
-        memory.replot();
+        memory.findChild<QCustomPlot*>()->replot();
         memory.repaint();
         fromMemory.push_back(double(timer.nsecsElapsed()) * 1e-6);
     }
@@ -297,7 +298,7 @@ void replayMillionRows(const QString& path)
             const qint64 span = chart.timeTo() - chart.timeFrom();
             chart.showTimes(chart.timeFrom() + span / 10, chart.timeTo() + span / 10);
         }
-        chart.replot();
+        chart.findChild<QCustomPlot*>()->replot();
         chart.repaint();
         steps.push_back(double(timer.nsecsElapsed()) * 1e-6);
     }

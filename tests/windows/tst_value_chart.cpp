@@ -6,6 +6,7 @@
 #include "ChartHistory.h"
 #include "ChartQuantities.h"
 #include "ChartWindow.h"
+#include "PlotLibrary.h"
 #include "ReplayRows.h"
 #include "ValueChart.h"
 
@@ -20,6 +21,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cerrno>
 #include <cmath>
@@ -57,6 +59,12 @@ ChartHistory historyOf(const Events& events, ValueChart* appendTo = nullptr)
         msecs += i == events.silenceAfter ? 5000 : 500;
     }
     return history;
+}
+
+// The plot the chart draws on, for what only the plot tells: its lanes and a redraw of all.
+QCustomPlot& plotOf(ValueChart& chart)
+{
+    return *chart.findChild<QCustomPlot*>();
 }
 
 QList<QList<QPointF>> linesOf(const ChartHistory& history, LiveValue value)
@@ -156,7 +164,7 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         }
         const QImage appended = chart.grab().toImage();
-        chart.replot();
+        plotOf(chart).replot();
         const QImage redrawn = chart.grab().toImage();
         QVERIFY(withinAPixel(appended, redrawn));
         QVERIFY(withinAPixel(redrawn, appended));
@@ -170,9 +178,8 @@ private Q_SLOTS:
         values[std::size_t(LiveValue::Rpm)] = 9000;
         history.add(0, values);
         chart.append(history.samples().back());
-        QCOMPARE(chart.valueRange(LiveValue::Rpm).upper, 9000.0);
-        QCOMPARE(chart.valueRange(LiveValue::Rpm).lower, 0.0);
-        QCOMPARE(chart.valueRange(LiveValue::Map).upper, 2.5); // as it starts
+        QCOMPARE(chart.valueRange(LiveValue::Rpm), std::make_pair(0.0, 9000.0));
+        QCOMPARE(chart.valueRange(LiveValue::Map).second, 2.5); // as it starts
     }
 
     // Rows every 500 ms with a quiet minute after every thousandth, one value a spike at row 777.
@@ -284,10 +291,10 @@ private Q_SLOTS:
         window.resize(900, 500);
         ValueChart& chart = window.chart();
         chart.showTimes(from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch());
-        chart.replot();
+        plotOf(chart).replot();
         QStringList labels;
         QList<double> ticks;
-        for (QCPAxisRect* lane : chart.axisRects()) {
+        for (QCPAxisRect* lane : plotOf(chart).axisRects()) {
             if (QCPAxis* time = lane->axis(QCPAxis::atBottom); time->tickLabels()) {
                 labels << time->tickVectorLabels().toList();
                 ticks << time->tickVector().toList();
@@ -308,17 +315,40 @@ private Q_SLOTS:
                  qPrintable(window.cursorText()));
     }
 
+    // The pointer as the window system delivers it, to the widget under it: over the plot it
+    // moves the cursor, and the wheel zooms.
+    void thePointerOverThePlotMovesTheCursorAndTheWheelZooms()
+    {
+        Window window;
+        window.resize(900, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ValueChart& chart = window.chart();
+        chart.showTimes(0, 600'000);
+        chart.allowNavigation(0, 600'000);
+        const QPoint middle = chart.mapTo(&window, chart.rect().center());
+        QTest::mouseMove(window.windowHandle(), middle);
+        QVERIFY(chart.cursorTime().has_value());
+
+        const QPointF at(middle);
+        QWheelEvent wheel(at, window.mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window.windowHandle(), &wheel);
+        QVERIFY(chart.timeTo() - chart.timeFrom() < 600'000);
+    }
+
     void aSwitchedOffValueLeavesItsLane()
     {
         ValueChart chart;
         chart.resize(800, 600);
-        chart.replot();
-        QCOMPARE(chart.plotLayout()->rowCount(), int(LiveValueCount));
+        QCustomPlot& plot = plotOf(chart);
+        plot.replot();
+        QCOMPARE(plot.plotLayout()->rowCount(), int(LiveValueCount));
         chart.setValueShown(LiveValue::Lambda, false);
-        QCOMPARE(chart.plotLayout()->rowCount(), int(LiveValueCount) - 1);
+        QCOMPARE(plot.plotLayout()->rowCount(), int(LiveValueCount) - 1);
         QVERIFY(!chart.valueShown(LiveValue::Lambda));
         chart.setValueShown(LiveValue::Lambda, true);
-        QCOMPARE(chart.plotLayout()->rowCount(), int(LiveValueCount));
+        QCOMPARE(plot.plotLayout()->rowCount(), int(LiveValueCount));
     }
 
     void savesThePlotAsShown()

@@ -1,9 +1,11 @@
 #include "ValueChart.h"
 
 #include "ChartQuantities.h"
+#include "PlotLibrary.h"
 
 #include <QDateTime>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -38,18 +40,39 @@ QColor colourOf(LiveValue value)
 
 } // namespace
 
+// Opens the plot's paint buffers, which QCustomPlot keeps to itself, to a read's own segments.
+class ValueChart::Plot : public QCustomPlot {
+public:
+    using QCustomPlot::QCustomPlot;
+
+    // The lines' buffer as the last replot left it, or null when every layer is to be drawn
+    // anew: two buffers, what stays below and the lines' layer on its own above.
+    QCPAbstractPaintBuffer* linesBuffer(const QCPLayer& lines)
+    {
+        if (hasInvalidatedPaintBuffers() || mPaintBuffers.size() != 2 ||
+            lines.mode() != QCPLayer::lmBuffered)
+            return nullptr;
+        return mPaintBuffers[1].data();
+    }
+};
+
 ValueChart::ValueChart(QWidget* parent)
-    : QCustomPlot(parent), linesLayer_(layer("main")),
+    : QWidget(parent), plot_(new Plot(this)), linesLayer_(plot_->layer("main")),
       timeTicker_(QSharedPointer<QCPAxisTickerDateTime>::create())
 {
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(QMargins());
+    fill->addWidget(plot_);
+    // The pointer and the wheel move the cursor and the times shown, here.
+    plot_->setAttribute(Qt::WA_TransparentForMouseEvents);
     // It paints every pixel itself: what lies under it is never painted for a new read.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    plot_->setAttribute(Qt::WA_OpaquePaintEvent);
     // Lines drawn a segment at a time, as a new read draws its own.
-    setPlottingHints(QCP::phCacheLabels);
-    setNotAntialiasedElements(QCP::aePlottables); // one pixel, the fastest line to draw
-    plotLayout()->clear();                        // the default axis rect, its legend with it
-    plotLayout()->setRowSpacing(0);
-    auto* margins = new QCPMarginGroup(this);
+    plot_->setPlottingHints(QCP::phCacheLabels);
+    plot_->setNotAntialiasedElements(QCP::aePlottables); // one pixel, the fastest line to draw
+    plot_->plotLayout()->clear(); // the default axis rect, its legend with it
+    plot_->plotLayout()->setRowSpacing(0);
+    auto* margins = new QCPMarginGroup(plot_);
     timeTicker_->setDateTimeFormat(TimeOfDay);
     timeTicker_->setTickCount(7);
     for (const LiveValue value : AllLiveValues) {
@@ -60,18 +83,21 @@ ValueChart::ValueChart(QWidget* parent)
     }
     // Two paint buffers: what stays (backgrounds, axes, names) below the lines and the cursor.
     for (const char* above : {"axes", "legend", "overlay"})
-        removeLayer(layer(QString::fromLatin1(above)));
+        plot_->removeLayer(plot_->layer(QString::fromLatin1(above)));
     linesLayer_->setMode(QCPLayer::lmBuffered);
-    connect(this, &QCustomPlot::afterReplot, this, [this] { redrawAllPending_ = false; });
+    connect(plot_, &QCustomPlot::afterReplot, this, [this] { redrawAllPending_ = false; });
     layOutLanes();
     setMouseTracking(true);
 }
 
+ValueChart::~ValueChart() = default;
+
 ValueChart::Lane ValueChart::makeLane(LiveValue value, QCPMarginGroup* margins)
 {
     const ChartQuantity& quantity = chartQuantity(value);
-    auto* rect = new QCPAxisRect(this);
-    plotLayout()->addElement(int(value), 0, rect); // before its items, which look for it there
+    auto* rect = new QCPAxisRect(plot_);
+    plot_->plotLayout()->addElement(int(value), 0,
+                                    rect); // before its items, which look for it there
     rect->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
     rect->setMinimumMargins(QMargins(0, 2, 0, 2));
     QCPAxis* time = rect->axis(QCPAxis::atBottom);
@@ -91,7 +117,7 @@ ValueChart::Lane ValueChart::makeLane(LiveValue value, QCPMarginGroup* margins)
     graph->setSelectable(QCP::stNone);
     graph->setAdaptiveSampling(false); // the replay hands over at most a few points a pixel
 
-    auto* name = new QCPItemText(this);
+    auto* name = new QCPItemText(plot_);
     name->setLayer(QStringLiteral("grid"));
     name->setClipAxisRect(rect);
     name->position->setType(QCPItemPosition::ptAxisRectRatio);
@@ -101,7 +127,7 @@ ValueChart::Lane ValueChart::makeLane(LiveValue value, QCPMarginGroup* margins)
     name->setText(chartCaption(value));
     name->setColor(colourOf(value));
 
-    auto* cursor = new QCPItemStraightLine(this);
+    auto* cursor = new QCPItemStraightLine(plot_);
     cursor->setClipAxisRect(rect);
     for (QCPItemPosition* end : {cursor->point1, cursor->point2})
         end->setAxes(time, axis);
@@ -113,10 +139,10 @@ ValueChart::Lane ValueChart::makeLane(LiveValue value, QCPMarginGroup* margins)
 void ValueChart::layOutLanes()
 {
     for (const Lane& lane : lanes_) {
-        if (lane.rect->layout() == plotLayout())
-            plotLayout()->take(lane.rect);
+        if (lane.rect->layout() == plot_->plotLayout())
+            plot_->plotLayout()->take(lane.rect);
     }
-    plotLayout()->simplify();
+    plot_->plotLayout()->simplify();
     int row = 0;
     const Lane* lowest = nullptr;
     for (const LiveValue value : AllLiveValues) {
@@ -126,7 +152,7 @@ void ValueChart::layOutLanes()
         lane.name->setVisible(shown);
         lane.rect->axis(QCPAxis::atBottom)->setTickLabels(false);
         if (shown) {
-            plotLayout()->addElement(row++, 0, lane.rect);
+            plot_->plotLayout()->addElement(row++, 0, lane.rect);
             lowest = &lane;
         }
     }
@@ -156,7 +182,7 @@ void ValueChart::draw(const ChartHistory& history)
 
 void ValueChart::append(const ChartHistory::Sample& sample)
 {
-    std::array<std::optional<QCPGraphData>, LiveValueCount> from;
+    std::array<std::optional<QPointF>, LiveValueCount> from;
     for (const LiveValue value : AllLiveValues) {
         const auto index = std::size_t(value);
         if (!sample.values[index])
@@ -170,21 +196,21 @@ void ValueChart::append(const ChartHistory::Sample& sample)
         redrawLines();
 }
 
-std::optional<QCPGraphData> ValueChart::lineEnd(LiveValue value) const
+std::optional<QPointF> ValueChart::lineEnd(LiveValue value) const
 {
     const QCPGraphDataContainer& data = *lanes_[std::size_t(value)].graph->data();
     if (data.isEmpty() || std::isnan((data.constEnd() - 1)->value))
         return std::nullopt;
-    return *(data.constEnd() - 1);
+    return QPointF((data.constEnd() - 1)->key, (data.constEnd() - 1)->value);
 }
 
-bool ValueChart::drawSegments(const std::array<std::optional<QCPGraphData>, LiveValueCount>& from)
+bool ValueChart::drawSegments(const std::array<std::optional<QPointF>, LiveValueCount>& from)
 {
-    // The layers' buffers as the last replot left them: the lines' layer is the second.
-    if (redrawAllPending_ || hasInvalidatedPaintBuffers() || mPaintBuffers.size() != 2 ||
-        linesLayer_->mode() != QCPLayer::lmBuffered)
+    QCPAbstractPaintBuffer* const buffer =
+        redrawAllPending_ ? nullptr : plot_->linesBuffer(*linesLayer_);
+    if (buffer == nullptr)
         return false;
-    std::unique_ptr<QCPPainter> painter(mPaintBuffers[1]->startPainting());
+    std::unique_ptr<QCPPainter> painter(buffer->startPainting());
     painter->setAntialiasing(false); // as the lines are drawn
     std::optional<int> left;
     std::optional<int> right;
@@ -193,7 +219,7 @@ bool ValueChart::drawSegments(const std::array<std::optional<QCPGraphData>, Live
         if (!from[i] || !shown_[i])
             continue;
         const QCPGraphData& to = *(lane.graph->data()->constEnd() - 1);
-        const QPointF a = lane.graph->coordsToPixels(from[i]->key, from[i]->value);
+        const QPointF a = lane.graph->coordsToPixels(from[i]->x(), from[i]->y());
         const QPointF b = lane.graph->coordsToPixels(to.key, to.value);
         // Clipped and drawn as the plot draws a segment of the line.
         painter->setClipRect(lane.rect->rect());
@@ -202,10 +228,10 @@ bool ValueChart::drawSegments(const std::array<std::optional<QCPGraphData>, Live
         left = std::min(left.value_or(int(a.x())), int(std::floor(std::min(a.x(), b.x()))));
         right = std::max(right.value_or(int(b.x())), int(std::ceil(std::max(a.x(), b.x()))));
     }
-    mPaintBuffers[1]->donePainting();
+    buffer->donePainting();
     painter.reset();
     if (left)
-        update(QRect(*left - 2, 0, *right - *left + 5, height()));
+        plot_->update(QRect(*left - 2, 0, *right - *left + 5, plot_->height()));
     return true;
 }
 
@@ -248,9 +274,10 @@ void ValueChart::fitValueRange(LiveValue value, double low, double high)
     }
 }
 
-QCPRange ValueChart::valueRange(LiveValue value) const
+std::pair<double, double> ValueChart::valueRange(LiveValue value) const
 {
-    return lanes_[std::size_t(value)].rect->axis(QCPAxis::atLeft)->range();
+    const QCPRange range = lanes_[std::size_t(value)].rect->axis(QCPAxis::atLeft)->range();
+    return {range.lower, range.upper};
 }
 
 void ValueChart::showTimes(qint64 from, qint64 to)
@@ -321,6 +348,11 @@ QList<QList<QPointF>> ValueChart::drawnLines(LiveValue value) const
     return lines;
 }
 
+QPixmap ValueChart::toPixmap(int width, int height, double scale)
+{
+    return plot_->toPixmap(width, height, scale);
+}
+
 std::optional<qint64> ValueChart::timeAt(qreal x) const
 {
     const QRect lanes = shownLane().rect(); // the lanes share their left and right
@@ -346,7 +378,7 @@ void ValueChart::moveCursorLines()
 void ValueChart::redrawAll()
 {
     redrawAllPending_ = true;
-    replot(rpQueuedReplot);
+    plot_->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void ValueChart::redrawLines()
@@ -359,7 +391,6 @@ void ValueChart::mousePressEvent(QMouseEvent* event)
 {
     if (bounds_ && event->button() == Qt::LeftButton)
         dragX_ = event->position().x();
-    QCustomPlot::mousePressEvent(event);
 }
 
 void ValueChart::mouseMoveEvent(QMouseEvent* event)
@@ -376,13 +407,11 @@ void ValueChart::mouseMoveEvent(QMouseEvent* event)
     }
     if (const std::optional<qint64> time = timeAt(x))
         placeCursor(*time);
-    QCustomPlot::mouseMoveEvent(event);
 }
 
-void ValueChart::mouseReleaseEvent(QMouseEvent* event)
+void ValueChart::mouseReleaseEvent(QMouseEvent*)
 {
     dragX_.reset();
-    QCustomPlot::mouseReleaseEvent(event);
 }
 
 void ValueChart::wheelEvent(QWheelEvent* event)

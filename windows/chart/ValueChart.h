@@ -3,13 +3,23 @@
 #include "ChartHistory.h"
 #include "LiveRead.h"
 
-#include "PlotLibrary.h"
-
 #include <QList>
+#include <QPixmap>
 #include <QPointF>
+#include <QSharedPointer>
+#include <QWidget>
 
 #include <array>
 #include <optional>
+#include <utility>
+
+class QCPAxisRect;
+class QCPAxisTickerDateTime;
+class QCPGraph;
+class QCPItemStraightLine;
+class QCPItemText;
+class QCPLayer;
+class QCPMarginGroup;
 
 // The six live values over one time axis, each in a lane of its own with its name, unit and
 // range, stacked top to bottom; a line broken wherever its value was unknown; and a cursor
@@ -18,11 +28,16 @@
 // The lines and the cursor are drawn on a layer of their own, and the axes, their labels and the
 // lanes' names again only when a range changes. A new read draws its own segments onto the
 // lines' layer and repaints the strip they cover: its cost does not grow with the points drawn.
-class ValueChart : public QCustomPlot {
+//
+// The plot is a QCustomPlot filling the widget, seen only here: its header alone costs a file
+// that includes it seconds to compile. The plot lets the pointer and the wheel through to this
+// widget.
+class ValueChart : public QWidget {
     Q_OBJECT
 
 public:
     explicit ValueChart(QWidget* parent = nullptr);
+    ~ValueChart() override;
 
     // Draws the history's lines anew; value ranges grow to take in what is drawn.
     void draw(const ChartHistory& history);
@@ -47,7 +62,8 @@ public:
 
     void setValueShown(LiveValue value, bool shown);
     bool valueShown(LiveValue value) const { return shown_[std::size_t(value)]; }
-    QCPRange valueRange(LiveValue value) const;
+    // The lowest and highest value the lane shows.
+    std::pair<double, double> valueRange(LiveValue value) const;
 
     // From now on the wheel zooms the time axis around the pointer and dragging pans it,
     // never beyond first and last.
@@ -58,6 +74,9 @@ public:
 
     // The lines of value as drawn, each a run of (msecs, value) points.
     QList<QList<QPointF>> drawnLines(LiveValue value) const;
+
+    // The plot as shown, or drawn anew at width by height pixels, each scale device pixels.
+    QPixmap toPixmap(int width = 0, int height = 0, double scale = 1.0);
 
 Q_SIGNALS:
     void cursorMoved(qint64 msecs);
@@ -70,6 +89,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    class Plot;
+
     struct Lane {
         QCPAxisRect* rect;
         QCPGraph* graph;
@@ -81,11 +102,11 @@ private:
     const QCPAxisRect& shownLane() const; // the first one shown, or any
     void layOutLanes();
     // The newest point of value's line, if its line goes on from it; in plot coordinates.
-    std::optional<QCPGraphData> lineEnd(LiveValue value) const;
+    std::optional<QPointF> lineEnd(LiveValue value) const;
     void addPoint(LiveValue value, qint64 msecs, double y, bool startsLine);
     // Draws the segments from each value's former line end to its new point onto the lines'
     // layer and repaints the strip they cover; false when the layer is to be drawn anew.
-    bool drawSegments(const std::array<std::optional<QCPGraphData>, LiveValueCount>& from);
+    bool drawSegments(const std::array<std::optional<QPointF>, LiveValueCount>& from);
     std::optional<qint64> timeAt(qreal x) const;
     void moveCursorLines();
     // A change to the axes redraws everything once the event loop runs; a new point or a moved
@@ -93,6 +114,7 @@ private:
     void redrawAll();
     void redrawLines();
 
+    Plot* plot_;
     std::array<Lane, LiveValueCount> lanes_{};
     std::array<bool, LiveValueCount> shown_{};
     QCPLayer* linesLayer_;
