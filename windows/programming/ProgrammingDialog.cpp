@@ -103,6 +103,9 @@ void ProgrammingDialog::prog_typeClick()
 
 void ProgrammingDialog::button_OKClick()
 {
+    // One operation at a time, however OK was pressed.
+    if (running_)
+        return;
     const auto operation = static_cast<Operation>(progTypeItems_->checkedId());
     if ((operation != Mixture || !mixtureRefused()) && confirmed(operation)) {
         program(operation);
@@ -149,10 +152,23 @@ void ProgrammingDialog::button_CancelClick()
     close();
 }
 
+void ProgrammingDialog::done(int result)
+{
+    if (!running_)
+        QDialog::done(result);
+}
+
+ProgrammingDialog::Running::Running(ProgrammingDialog& dialog) : dialog_(&dialog), lock_(dialog, {})
+{
+    dialog.running_ = true;
+}
+
 ProgrammingDialog::Running::~Running()
 {
-    if (dialog_)
-        dialog_->close();
+    if (!dialog_)
+        return;
+    dialog_->running_ = false;
+    dialog_->close();
 }
 
 void ProgrammingDialog::program(Operation operation)

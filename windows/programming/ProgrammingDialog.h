@@ -63,11 +63,17 @@ public:
     void button_OKClick();
     void button_CancelClick();
 
+    // Ignored while an operation runs, whatever asks for it (its buttons, Esc, the title bar,
+    // Alt+F4): run() reports the outcome once the dialog has closed, and the outcome is whole
+    // only at the operation's end.
+    void done(int result) override;
+
 private:
-    // While an operation waits for the module: the dialog's input locked; closed at the end.
+    // While an operation waits for the module: the dialog's input locked and its closing
+    // ignored; closed at the end.
     class Running {
     public:
-        explicit Running(ProgrammingDialog& dialog) : dialog_(&dialog), lock_(dialog, {}) {}
+        explicit Running(ProgrammingDialog& dialog);
         ~Running();
         Running(const Running&) = delete;
         Running& operator=(const Running&) = delete;
@@ -99,6 +105,7 @@ private:
     const ModuleModel& model_;
     ProgressWindow* progressWindow_ = nullptr;
     ProgrammingOutcome outcome_;
+    bool running_ = false; // an operation confirmed in the dialog has not ended yet
     // The radio groups' selected items, by item number.
     QButtonGroup* progTypeItems_ = nullptr;
     QButtonGroup* mixValuesItems_ = nullptr;
