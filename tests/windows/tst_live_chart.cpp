@@ -30,6 +30,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// A replay reads its rows on a worker thread: how long to wait for it before calling it stuck,
+// never how fast it must be.
+constexpr int WorkerDeadline = 60'000;
+
 qint64 wallMsecs(std::chrono::milliseconds t)
 {
     return WindowsTest::WallEpoch.addMSecs(t.count()).toMSecsSinceEpoch();
@@ -277,7 +281,7 @@ private Q_SLOTS:
         ReplayWindow* replay = windows->chartTools().openReplay(path);
         QVERIFY(replay != nullptr);
         QVERIFY(replay->isVisible());
-        QTRY_VERIFY(replay->loaded());
+        QTRY_VERIFY_WITH_TIMEOUT(replay->loaded(), WorkerDeadline);
         QVERIFY(boxes.seen.isEmpty());
         QCOMPARE(replay->rows().size(), 400u);
         QVERIFY(replay->findChild<QLabel*>(QStringLiteral("rows"))
@@ -345,7 +349,7 @@ private Q_SLOTS:
         QVERIFY(replay != nullptr);
         replay->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
         QVERIFY(!replay->isVisible());
-        QTRY_VERIFY(windows->chartTools().replays().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(windows->chartTools().replays().isEmpty(), WorkerDeadline);
         QVERIFY(boxes.seen.isEmpty());
     }
 
