@@ -13,7 +13,7 @@
 #include <variant>
 
 // A settings file: the device's 25 setting bytes with where and when they came from, as UTF-8
-// JSON (extension .zelvo). The README describes the format.
+// JSON (extension .zelvo). docs/settings-files.md describes the format.
 
 inline constexpr int SettingsFileVersion = 1;
 inline constexpr std::size_t SettingsFileSizeLimit = 64 * 1024;

@@ -6,23 +6,13 @@
 
 namespace {
 
-const QString GuideHeading = QStringLiteral("## Guia do usuário\n");
-const QString WindowsHeading = QStringLiteral("### Windows\n");
+const QString WindowsHeading = QStringLiteral("## Windows\n");
 
 } // namespace
 
-QString userGuideSection(const QString& markdown)
-{
-    const qsizetype start = markdown.indexOf(GuideHeading);
-    if (start < 0)
-        return {};
-    const qsizetype end = markdown.indexOf(QStringLiteral("\n## "), start + GuideHeading.size());
-    return markdown.mid(start, end < 0 ? -1 : end + 1 - start);
-}
-
 QString windowsSectionFirst(const QString& guide)
 {
-    const QString subsection = QStringLiteral("\n### ");
+    const QString subsection = QStringLiteral("\n## ");
     const qsizetype start = guide.indexOf(u'\n' + WindowsHeading);
     if (start < 0)
         return guide;
@@ -48,14 +38,13 @@ UserGuideWindow::UserGuideWindow(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
 
-    QFile readme(QStringLiteral(":/guide/README.md"));
-    readme.open(QIODevice::ReadOnly);
-    // The pictures' paths in the README are relative to its folder, which the browser would
-    // look for in the working folder.
-    QString guide = userGuideSection(QString::fromUtf8(readme.readAll()));
-    guide.replace(QStringLiteral("](docs/images/"), QStringLiteral("](qrc:/guide/docs/images/"));
+    QFile file(QStringLiteral(":/guide/guia.md"));
+    file.open(QIODevice::ReadOnly);
+    QString guide = QString::fromUtf8(file.readAll());
 #ifdef Q_OS_WIN
     guide = windowsSectionFirst(guide);
 #endif
+    // The guide's pictures and its link to the English guide are relative to its own folder.
+    browser_->setSearchPaths({QStringLiteral(":/guide")});
     browser_->setMarkdown(guide);
 }
