@@ -1,7 +1,7 @@
 #include "DeviceSession.h"
 
 #include "FrameLink.h"
-#include "LinkThread.h"
+#include "LinkExecutor.h"
 
 #include <QPromise>
 
@@ -38,32 +38,24 @@ RequestOutcome writeBytes(FrameLink& link, DeviceCommand command, std::uint16_t 
 
 } // namespace
 
-DeviceSession::DeviceSession(std::unique_ptr<SerialPort> port, Executor executor,
+DeviceSession::DeviceSession(std::unique_ptr<SerialPort> port)
+    : DeviceSession(makeThreadExecutor(std::move(port)), makeTimerTicks(LiveReadInterval))
+{
+}
+
+DeviceSession::DeviceSession(std::unique_ptr<LinkExecutor> executor,
                              std::unique_ptr<TickSource> ticks, QObject* parent)
-    : QObject(parent), ticks_(std::move(ticks))
+    : QObject(parent), executor_(std::move(executor)), ticks_(std::move(ticks))
 {
     ticks_->setHandler([this] { liveTick(); });
-    if (executor == Executor::Inline) {
-        inlineLink_ = std::make_unique<FrameLink>(std::move(port));
-        return;
-    }
-    // The end of an exchange is taken on this thread, from its event queue.
-    thread_ = std::make_unique<LinkThread>(std::move(port), [this] {
-        QMetaObject::invokeMethod(this, &DeviceSession::finishRunning, Qt::QueuedConnection);
-    });
 }
 
 DeviceSession::~DeviceSession()
 {
     ticks_->stop();
-    link().requestStop();
+    executor_->link().requestStop();
     pending_.clear();
-    thread_.reset();
-}
-
-FrameLink& DeviceSession::link()
-{
-    return thread_ ? thread_->link() : *inlineLink_;
+    executor_.reset();
 }
 
 template <typename Result>
@@ -93,8 +85,8 @@ QFuture<Result> DeviceSession::enqueue(std::function<Result(FrameLink&)> exchang
 
 void DeviceSession::pump()
 {
-    // Inline, a continuation that asks for more runs inside the loop below: its request waits
-    // here for the ones asked before it.
+    // An executor that ends an exchange inside post runs its continuation inside the loop
+    // below: a request that continuation asks for waits here for the ones asked before it.
     if (pumping_)
         return;
     pumping_ = true;
@@ -102,13 +94,8 @@ void DeviceSession::pump()
         running_ = std::move(pending_.front());
         pending_.pop_front();
         // Nothing is under way: a stop meant for an earlier request ends here.
-        link().clearStop();
-        if (thread_) {
-            thread_->post(running_->exchange);
-        } else {
-            running_->exchange(*inlineLink_);
-            finishRunning();
-        }
+        executor_->link().clearStop();
+        executor_->post(running_->exchange, [this] { finishRunning(); });
     }
     pumping_ = false;
     updateTicks();
@@ -116,9 +103,6 @@ void DeviceSession::pump()
 
 void DeviceSession::finishRunning()
 {
-    // The thread's count, taken under its lock, is what makes its result ours to read.
-    if (thread_ && thread_->takeEnded() == 0)
-        return;
     const Job done = std::move(*running_);
     running_.reset();
     done.finish(false);
@@ -129,7 +113,7 @@ void DeviceSession::cancelPending()
 {
     liveReadout_ = false;
     if (running_)
-        link().requestStop();
+        executor_->link().requestStop();
     const std::deque<Job> cancelled = std::exchange(pending_, {});
     for (const Job& job : cancelled)
         job.finish(true);

@@ -23,7 +23,7 @@
 #include <optional>
 
 class FrameLink;
-class LinkThread;
+class LinkExecutor;
 
 // Which buffer a live window is read into, and so which bytes its request carries.
 enum class LiveBuffer {
@@ -37,19 +37,16 @@ enum class LiveBuffer {
 class DeviceSession : public QObject {
     Q_OBJECT
 public:
-    enum class Executor {
-        WorkerThread, // the tool: exchanges never block the session's thread
-        Inline,       // tests: each request runs to its end before the call returns
-    };
     static constexpr std::chrono::milliseconds LiveReadInterval{500};
 
-    explicit DeviceSession(std::unique_ptr<SerialPort> port,
-                           Executor executor = Executor::WorkerThread,
-                           std::unique_ptr<TickSource> ticks = makeTimerTicks(LiveReadInterval),
-                           QObject* parent = nullptr);
-    // Stops the exchange under way at its next attempt boundary and waits for it, at most
-    // LinkThread::ShutdownWait; the futures of requests not run end cancelled. The port is
-    // closed.
+    // The tool's: the exchanges on a thread of their own, never blocking the session's thread.
+    explicit DeviceSession(std::unique_ptr<SerialPort> port);
+    // Exchanges run where executor runs them; the live readout ticks from ticks.
+    DeviceSession(std::unique_ptr<LinkExecutor> executor, std::unique_ptr<TickSource> ticks,
+                  QObject* parent = nullptr);
+    // Stops the exchange under way at its next attempt boundary and lets the executor end (the
+    // thread's waits at most LinkThread::ShutdownWait for it); the futures of requests not run
+    // end cancelled. The port is closed.
     ~DeviceSession() override;
 
     // Opens name (closing the port open before) and asks the device for its firmware version.
@@ -111,16 +108,15 @@ private:
                             std::function<void(const Result&)> announce = {});
     // Hands the next job to the link unless one is under way.
     void pump();
+    // The job under way has ended: its result handed over, the next one started.
     void finishRunning();
     void liveTick();
     void takeLiveRead(const LiveWindowRead& read);
     void announceLiveWindow(LiveWindow window, const LiveWindowRead& read);
     // Pauses or resumes the readout's ticks as the queue now stands.
     void updateTicks();
-    FrameLink& link();
 
-    std::unique_ptr<FrameLink> inlineLink_; // inline: the link, on this thread
-    std::unique_ptr<LinkThread> thread_;    // otherwise: the link on a thread of its own
+    std::unique_ptr<LinkExecutor> executor_;
     std::unique_ptr<TickSource> ticks_;
     // Touched only by exchanges, which run one at a time; shared so that one left running by
     // the destructor still has it.

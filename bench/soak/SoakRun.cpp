@@ -8,6 +8,7 @@
 #include "StepAudit.h"
 
 #include "DeviceSession.h"
+#include "Executors.h"
 #include "MainWindow.h"
 #include "ToolWindows.h"
 #include "ZelvoApplication.h"
@@ -58,7 +59,8 @@ void runSoak(std::chrono::milliseconds duration, std::uint32_t seed, int reportF
     auto port = std::make_unique<BudgetedPort>(makeSystemSerialPort());
     BudgetedPort& watched = *port;
     // Inline: the random user's moves expect each click's exchanges done when it returns.
-    DeviceSession session(std::move(port), DeviceSession::Executor::Inline);
+    DeviceSession session(makeExecutor(Executor::Inline, std::move(port)),
+                          makeTimerTicks(DeviceSession::LiveReadInterval));
     ToolWindows windows(session);
     windows.main().show();
     windows.main().activateWindow();

@@ -4,6 +4,7 @@
 // stands still, with the live read ticked by hand.
 
 #include "DeviceSession.h"
+#include "Executors.h"
 #include "ManualClock.h"
 #include "ManualTicks.h"
 #include "SimulatedDevice.h"
@@ -15,13 +16,13 @@
 
 class SessionFixture {
 public:
-    explicit SessionFixture(DeviceSession::Executor executor) : device(clock.simulator())
+    explicit SessionFixture(Executor executor) : device(clock.simulator())
     {
         device.start();
         auto ownTicks = std::make_unique<ManualTicks>();
         ticks = ownTicks.get();
-        session =
-            std::make_unique<DeviceSession>(makeSystemSerialPort(), executor, std::move(ownTicks));
+        session = std::make_unique<DeviceSession>(makeExecutor(executor, makeSystemSerialPort()),
+                                                  std::move(ownTicks));
     }
     ~SessionFixture() { session.reset(); }
 

@@ -126,7 +126,7 @@ class RequestsTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f.emplace(DeviceSession::Executor::Inline); }
+    void init() { f.emplace(Executor::Inline); }
     void cleanup() { f.reset(); }
 
     void eachRequestSendsItsFrameAndCarriesTheAnswer()

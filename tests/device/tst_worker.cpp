@@ -37,7 +37,7 @@ private Q_SLOTS:
     void init()
     {
         events.clear();
-        f.emplace(DeviceSession::Executor::WorkerThread);
+        f.emplace(Executor::WorkerThread);
         QFuture<OpenResult> opened = session().openPort(f->port());
         AWAIT(opened);
         QVERIFY(opened.result().ok);

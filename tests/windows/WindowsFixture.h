@@ -3,6 +3,7 @@
 // The tool's four windows on a fresh simulator, and the moves a user makes on them.
 
 #include "DeviceSession.h"
+#include "Executors.h"
 #include "MainWindow.h"
 #include "MainWindowWidgets.h"
 #include "PortWindow.h"
@@ -57,7 +58,7 @@ public:
     {
         auto ticks = std::make_unique<TimedTicks>();
         ticks_ = ticks.get();
-        session_.emplace(std::move(port), executor, std::move(ticks));
+        session_.emplace(makeExecutor(executor, std::move(port)), std::move(ticks));
         windows_.emplace(*session_, wallClock, ports);
         forms_.emplace(*windows_);
         mainWindow().show();
@@ -125,7 +126,7 @@ public:
 
     sim::SimulatedDevice device;
     // How the windows opened next run their exchanges: the tool's worker thread, or inline.
-    DeviceSession::Executor executor = DeviceSession::Executor::Inline;
+    Executor executor = Executor::Inline;
     // Stamps the live reads of the windows opened next; empty: the system's clock.
     LiveValueFeed::WallClock wallClock;
 

@@ -18,7 +18,7 @@ public:
                                             QTimeZone(-3 * 3600)};
 
 protected:
-    void setUpWindows(DeviceSession::Executor executor = DeviceSession::Executor::Inline)
+    void setUpWindows(Executor executor = Executor::Inline)
     {
         windows.emplace(clock.simulator());
         windows->executor = executor;

@@ -19,7 +19,7 @@ class FlowsTest : public WindowsTest {
 private Q_SLOTS:
     void init()
     {
-        setUpWindows(DeviceSession::Executor::WorkerThread);
+        setUpWindows(Executor::WorkerThread);
         windows->connectAndRead();
         waitUntilIdle();
         session().stopLiveReadout();

@@ -74,7 +74,7 @@ private Q_SLOTS:
     void init()
     {
         clock.set(Start);
-        setUpWindows(DeviceSession::Executor::WorkerThread);
+        setUpWindows(Executor::WorkerThread);
     }
     void cleanup() { tearDownWindows(); }
 

@@ -9,6 +9,7 @@
 #include "StepAudit.h"
 
 #include "DeviceSession.h"
+#include "Executors.h"
 #include "MainWindow.h"
 #include "MainWindowWidgets.h"
 #include "PortWindow.h"
@@ -67,7 +68,8 @@ private Q_SLOTS:
         sim::SimulatedDevice device(unpaced());
         device.start();
         const QTemporaryDir settingsFolder;
-        DeviceSession session(makeSystemSerialPort(), DeviceSession::Executor::Inline);
+        DeviceSession session(makeExecutor(Executor::Inline, makeSystemSerialPort()),
+                              makeTimerTicks(DeviceSession::LiveReadInterval));
         ToolWindows windows(session, {},
                             PortSources{availablePorts, std::make_shared<QSettings>(
                                                             settingsFolder.filePath("zelvo.ini"),

@@ -1,0 +1,27 @@
+#include "Executors.h"
+
+namespace {
+
+class InlineExecutor final : public LinkExecutor {
+public:
+    explicit InlineExecutor(std::unique_ptr<SerialPort> port) : link_(std::move(port)) {}
+
+    FrameLink& link() override { return link_; }
+    void post(Exchange exchange, std::function<void()> ended) override
+    {
+        exchange(link_);
+        ended();
+    }
+
+private:
+    FrameLink link_;
+};
+
+} // namespace
+
+std::unique_ptr<LinkExecutor> makeExecutor(Executor executor, std::unique_ptr<SerialPort> port)
+{
+    if (executor == Executor::Inline)
+        return std::make_unique<InlineExecutor>(std::move(port));
+    return makeThreadExecutor(std::move(port));
+}
