@@ -17,11 +17,10 @@ class LiveValueFeed;
 inline const QString ValueLogFileFilter =
     QStringLiteral("Registro de valores (*.csv);;Todos os arquivos (*)");
 
-// Records every live read of the feed as a row of a CSV file (values/ValueLogFormat.h), in the
-// form that the user's decimal separator at its start calls for. Each
-// row goes to the system as soon as it is formed, so a crash or a pulled cable loses at most
-// the row being written; a row that cannot be written ends the log with what was written
-// before it.
+// Records every live read of the feed as a row of a CSV file (ValueLogFormat.h), in the form
+// that the user's decimal separator at its start calls for. Each row goes to the system as soon
+// as it is formed, so a crash or a pulled cable loses at most the row being written; a row that
+// cannot be written ends the log with what was written before it.
 class ValueLog : public QObject {
     Q_OBJECT
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds the unit tests that need Qt but no screen (the value encodings, the settings
-# files and their backups) against the Qt for Windows of scripts/windows-build.sh, into
-# <its output folder>/tests ($ZELVO_WINDOWS_OUT, build-windows by default), and runs them under
-# Wine in a fresh prefix. Not run in CI: that Qt takes too long to build.
+# Cross-builds the unit tests that need Qt but no screen (the value encodings, the settings files
+# and their backups, the value log's rows) against the Qt for Windows of scripts/windows-build.sh,
+# into <its output folder>/tests ($ZELVO_WINDOWS_OUT, build-windows by default), and runs them
+# under Wine in a fresh prefix. Not run in CI: that Qt takes too long to build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 windows=$(realpath -m "${ZELVO_WINDOWS_OUT:-build-windows}")
@@ -19,7 +19,7 @@ build=$windows/tests
         "-DCMAKE_FIND_ROOT_PATH=$qt;$gtest" -DGTest_DIR="$gtest/lib/cmake/GTest" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS= \
         -DZELVO_BUILD_BENCH=OFF
-tests=(values_tests settingsfiles_tests)
+tests=(values_tests settingsfiles_tests livedata_tests)
 cmake --build "$build" -j"$(nproc)" "${tests[@]/#/--target=}"
 
 # WINE and Wine's quiet settings; the lab itself is not started.
