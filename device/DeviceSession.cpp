@@ -134,6 +134,11 @@ QFuture<OpenResult> DeviceSession::openPort(const QString& name)
         FirmwareVersion buffer{};
         static_cast<VersionRead&>(result) =
             readInto(link, ReadVersion, exchange::VersionAddress, exchange::VersionCount, buffer);
+        // No module answered: a port held open would keep others from it with nobody to close it.
+        if (!result.ok) {
+            link.closePort();
+            result.portOpen = false;
+        }
         return result;
     });
 }

@@ -50,7 +50,7 @@ public:
     ~DeviceSession() override;
 
     // Opens name (closing the port open before) and asks the device for its firmware version.
-    // The port stays open when the version query fails: the caller closes it.
+    // The port is left open only when the version came: a failed query closes it.
     QFuture<OpenResult> openPort(const QString& name);
     QFuture<RequestOutcome> closePort();
     // The 25 setting bytes, read and written whole. A read's request carries the block its

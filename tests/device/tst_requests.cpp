@@ -189,11 +189,15 @@ private Q_SLOTS:
         QCOMPARE(missing->opened->cause, OpenOutcome::Cause::NoSuchPort);
         QCOMPARE(missing->error, LinkError::PortClosed);
 
-        // Open and silent: the caller decides whether to close.
+        // Opened, but no module answered there: the port is closed without being asked to.
         f->device.setFault({sim::Fault::Kind::Silent});
         const std::optional<OpenResult> silent = ran(session().openPort(f->port()));
-        QVERIFY(silent && !silent->ok && silent->portOpen && silent->opened->opened());
+        QVERIFY(silent && !silent->ok && !silent->portOpen && silent->opened->opened());
         QCOMPARE(silent->error, LinkError::NoReply);
+        QVERIFY(!session().portOpen());
+        const std::optional<SettingsRead> after = ran(session().readSettings());
+        QVERIFY(after && !after->ok);
+        QCOMPARE(after->error, LinkError::PortClosed);
         QCOMPARE(f->requestsSince(0), (QStringList{"3 1 1", "3 1 1", "3 1 1"}));
     }
 

@@ -112,10 +112,9 @@ shell::Flow PortWindow::connectAutomatically(QList<PortEntry> candidates,
     const auto cancelled = [&progress] { return !progress || progress->wasCanceled(); };
     QStringList tried;
     for (qsizetype i = 0; i < candidates.size(); ++i) {
-        if (cancelled()) {
-            co_await session_.closePort();
+        // Closed already: the connection there was and each port that gave no version.
+        if (cancelled())
             co_return;
-        }
         const QString port = candidates[i].name;
         progress->setLabelText(QStringLiteral("Tentando a porta %1 (%2 de %3)...")
                                    .arg(port)
@@ -141,7 +140,6 @@ shell::Flow PortWindow::connectAutomatically(QList<PortEntry> candidates,
             tried << QStringLiteral("%1: %2").arg(port, outcomeOf(opened));
             continue;
         }
-        co_await session_.closePort();
         tried << QStringLiteral("%1: %2").arg(port, outcomeOf({}));
     }
     delete progress.data();

@@ -127,7 +127,6 @@ shell::Flow PortWindow::button_OKClick()
             shell::showDetailedMessage(QStringLiteral("Falha na Comunicação"),
                                        silentPortDetail(portTried_), QStringLiteral("Falha"));
         }
-        co_await session_.closePort();
     }
 }
 
