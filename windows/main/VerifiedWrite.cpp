@@ -1,6 +1,7 @@
 // Gravar tells what it will change before it writes, writes only to the module the window was
 // read from, and counts the write as done only when it reads back as written.
 
+#include "VerifiedWrite.h"
 #include "DeviceSession.h"
 #include "MainWindow.h"
 #include "ModuleMessages.h"
@@ -16,6 +17,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 
+#include <variant>
+
 QString MainWindow::writeConfirmation(const SettingsBytes& toWrite) const
 {
     // From what the module holds as far as the window knows: a write that went out unconfirmed
@@ -28,44 +31,40 @@ QString MainWindow::writeConfirmation(const SettingsBytes& toWrite) const
 
 shell::Flow MainWindow::writeSettings(SettingsBytes fromWindow)
 {
+    using namespace verified_write;
     const auto busy = busyWith(QStringLiteral("Gravando…"));
     // However the write ends, the readout resumes; not when the window has gone meanwhile.
     const auto restartReadout = qScopeGuard([window = QPointer(this)] {
         if (window)
             window->session_.startLiveReadout();
     });
-    // Read just before the write: the module's own bytes go back as it holds them now, and a
-    // module that is not the one the window was read from gets nothing.
-    const SettingsRead before = co_await session_.readSettings();
-    if (!before.ok) {
-        reportCommunicationFailure(before.error, ModuleEffect::Untouched);
+    const VerifiedWriteResult result =
+        co_await writeSettingsVerified(session_, model_.held(), fromWindow);
+    if (const auto* notRead = std::get_if<NotRead>(&result)) {
+        reportCommunicationFailure(notRead->error, ModuleEffect::Untouched);
         co_return;
     }
-    if (!model_.held().agreesWith(before.bytes)) {
+    if (std::holds_alternative<ModuleChanged>(result)) {
         distrustSettingsRead();
         reportModuleChanged();
         co_return;
     }
-    const SettingsBytes block = withModuleOwnBytes(fromWindow, before.bytes);
-    if (const RequestOutcome written = co_await session_.writeSettings(block); !written.ok) {
-        model_.takeUnconfirmedWrite(block);
-        reportCommunicationFailure(written.error, ModuleEffect::WriteUnconfirmed);
-        co_return;
-    }
-    const SettingsRead readBack = co_await session_.readSettings();
-    if (!readBack.ok) {
-        model_.takeUnconfirmedWrite(block);
-        reportCommunicationFailure(readBack.error, ModuleEffect::WriteUnconfirmed);
+    if (const auto* unconfirmed = std::get_if<Unconfirmed>(&result)) {
+        model_.takeUnconfirmedWrite(unconfirmed->mayHold);
+        reportCommunicationFailure(unconfirmed->error, ModuleEffect::WriteUnconfirmed);
+        // A write unanswered ends Gravar; a read-back unanswered is a link lost.
+        if (!unconfirmed->writeAnswered)
+            co_return;
         ui_->gravar->setEnabled(false);
         setLinkState(LinkState::LinkLost);
-    } else if (!readBackAsWritten(block, readBack.bytes)) {
+    } else if (const auto* differs = std::get_if<ReadBackDiffers>(&result)) {
         // The module holds what was read back: the next write may go to it, the edits keep
         // their marks.
-        model_.takeUnconfirmedWrite(readBack.bytes);
-        reportReadBackDifferences(differingValues(block, readBack.bytes));
+        model_.takeUnconfirmedWrite(differs->readBack);
+        reportReadBackDifferences(differingValues(differs->written, differs->readBack));
     } else {
         shell::showMessage(QStringLiteral("Programação OK"), QStringLiteral("Gravação"));
-        takeSettings(readBack.bytes);
+        takeSettings(std::get<Written>(result).readBack);
     }
     takeLiveOnce(co_await session_.readLiveWindow(LiveWindow::At72, LiveBuffer::Readout));
 }

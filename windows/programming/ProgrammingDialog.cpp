@@ -4,6 +4,7 @@
 #include "ModuleMessages.h"
 #include "ModuleModel.h"
 #include "ProgressWindow.h"
+#include "VerifiedWrite.h"
 #include "WindowForms.h"
 
 #include "HeldSettings.h"
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <variant>
 
 namespace {
 
@@ -48,6 +50,14 @@ double mixtureCorrection(double limit, int share)
     default: // Share100
         return limit - 1.0;
     }
+}
+
+// The mixture byte for share at the module's maximum correction.
+std::uint8_t mixtureByte(const SettingsBytes& moduleNow, int share)
+{
+    const double limit = byteToPercent(moduleNow[settings::CorrectionLimit]);
+    // Any byte's limit gives a correction that encodes.
+    return percentToByte(mixtureCorrection(limit, share)).value();
 }
 
 void reportSuccess()
@@ -210,46 +220,28 @@ shell::Flow ProgrammingDialog::learn(ProgramProcedure procedure, Learning follow
     progressWindow_->followProcedure(followed, message);
 }
 
-std::uint8_t ProgrammingDialog::mixtureByte(const SettingsBytes& moduleNow) const
-{
-    const double limit = byteToPercent(moduleNow[settings::CorrectionLimit]);
-    // Any byte's limit gives a correction that encodes.
-    return percentToByte(mixtureCorrection(limit, mixValuesItems_->checkedId())).value();
-}
-
 shell::Flow ProgrammingDialog::writeMixture()
 {
+    using namespace verified_write;
     const Running running(*this);
-    const SettingsRead moduleNow = co_await session_.readSettings();
-    if (!moduleNow.ok) {
-        reportCommunicationFailure(moduleNow.error, ModuleEffect::Untouched);
-        co_return;
-    }
-    if (!model_.held().agreesWith(moduleNow.bytes)) {
+    const int share = mixValuesItems_->checkedId();
+    const VerifiedWriteResult result = co_await writeMixtureVerified(
+        session_, model_.held(),
+        [share](const SettingsBytes& moduleNow) { return mixtureByte(moduleNow, share); });
+    if (const auto* notRead = std::get_if<NotRead>(&result)) {
+        reportCommunicationFailure(notRead->error, ModuleEffect::Untouched);
+    } else if (std::holds_alternative<ModuleChanged>(result)) {
         outcome_.moduleChanged = true;
         reportModuleChanged();
-        co_return;
-    }
-    const std::uint8_t mixture = mixtureByte(moduleNow.bytes);
-    SettingsBytes block = moduleNow.bytes;
-    block[settings::MixtureCorrection] = mixture;
-    outcome_.mixtureBlock = block;
-    RequestOutcome exchanged = co_await session_.writeMixture(mixture);
-    std::optional<std::uint8_t> readBack;
-    if (exchanged.ok) {
-        const MixtureRead read = co_await session_.readMixture(mixture);
-        exchanged = read;
-        readBack = read.bytes;
-    }
-    if (!exchanged.ok) {
-        reportCommunicationFailure(exchanged.error, ModuleEffect::WriteUnconfirmed);
-        co_return;
-    }
-    if (*readBack != mixture) {
-        outcome_.mixtureBlock->at(settings::MixtureCorrection) = *readBack;
+    } else if (const auto* unconfirmed = std::get_if<Unconfirmed>(&result)) {
+        outcome_.mixtureBlock = unconfirmed->mayHold;
+        reportCommunicationFailure(unconfirmed->error, ModuleEffect::WriteUnconfirmed);
+    } else if (const auto* differs = std::get_if<ReadBackDiffers>(&result)) {
+        outcome_.mixtureBlock = differs->readBack;
         reportReadBackDifferences({QStringLiteral("Programação da Mistura")});
-        co_return;
+    } else {
+        outcome_.mixtureBlock = std::get<Written>(result).readBack;
+        outcome_.mixtureVerified = true;
+        reportSuccess();
     }
-    outcome_.mixtureVerified = true;
-    reportSuccess();
 }

@@ -91,8 +91,6 @@ private:
     // Starts the confirmed operation, which reports its outcome and closes the dialog at its
     // end.
     void program(Operation operation);
-    // The mixture byte for the share chosen at the module's maximum correction.
-    std::uint8_t mixtureByte(const SettingsBytes& moduleNow) const;
     // The mixture byte for the share chosen written to the module after the check that it is the
     // one the main window was read from, and read back.
     shell::Flow writeMixture();
