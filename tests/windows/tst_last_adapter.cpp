@@ -112,7 +112,9 @@ private Q_SLOTS:
         QVERIFY(!reconnect().isEnabled());
         const std::size_t frames = windows->framesSent();
         BoxDriver boxes;
-        mainWindow().reconnectClick();
+        // An action left enabled from before: its handler still finds the adapter absent.
+        reconnect().setEnabled(true);
+        reconnect().trigger();
         QVERIFY(boxes.seen.isEmpty());
         QVERIFY(!session().portOpen());
         QCOMPARE(windows->framesSent(), frames);

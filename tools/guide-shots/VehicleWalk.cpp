@@ -70,7 +70,7 @@ std::vector<Tour::Step> vehicleWalk(MainWindow& main)
         {"a Ler of the car named", [] { return QApplication::activeModalWidget() == nullptr; },
          [&main] {
              earlierCars(main);
-             main.lerClick();
+             main.findChild<QPushButton*>(QStringLiteral("ler"))->click();
          }},
         {"Backups…", [&main] { return !main.busy(); },
          [&main] { QTimer::singleShot(0, main.menu().backups, &QAction::trigger); }},

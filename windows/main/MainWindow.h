@@ -63,10 +63,31 @@ public:
     // An operation is waiting for the module.
     bool busy() const { return busy_ > 0; }
 
-    // Handlers that wait for the module are flows: they return at their first wait.
-    void configClick();
     // As Config. with OK pressed on port, without showing the port window.
     void connectOnStart(const QString& port);
+    // Puts the file's settings into the fields and switches, sending nothing. After a Ler on
+    // this connection only what an installer sets is taken from it; offline the whole file.
+    void openSettingsFile(const QString& path);
+    // The values that differ between the window and the file, in a dialog, nothing loaded; its
+    // Abrir opens the file as openSettingsFile does. A file Abrir would refuse is refused alike.
+    void compareSettingsFile(const QString& path);
+    // Writes what the fields and switches hold, encoded as Gravar would.
+    void saveSettingsFile(const QString& path);
+    // What the customer's report tells of the window: the values as shown, each with its unit
+    // and whether it differs from the module's, the connection, the learnt state, the mixture,
+    // the vehicle record, the time on the live values' clock. No chart picture. nullopt when the
+    // field being edited holds a text its check refuses: the check's message has said so.
+    std::optional<ReportContent> reportContent();
+
+protected:
+    // With unwritten changes, asks before the window closes. While an operation waits for the
+    // module the window closes once it has ended: a write that went out is always reported.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The handlers of the window's controls and menu; those that wait for the module are flows:
+    // they return at their first wait.
+    void configClick();
     // Arquivo > Conectar automaticamente: the live readout stopped, the port window tries the
     // known USB-serial adapters and the simulators until one answers.
     shell::Flow connectAutomatically();
@@ -90,30 +111,11 @@ public:
     void compareSettingsClick();
     // Backups…: the backups by car; the one chosen opened or compared as below.
     void backupsClick();
-    // Puts the file's settings into the fields and switches, sending nothing. After a Ler on
-    // this connection only what an installer sets is taken from it; offline the whole file.
-    void openSettingsFile(const QString& path);
-    // The values that differ between the window and the file, in a dialog, nothing loaded; its
-    // Abrir opens the file as openSettingsFile does. A file Abrir would refuse is refused alike.
-    void compareSettingsFile(const QString& path);
-    // Writes what the fields and switches hold, encoded as Gravar would.
-    void saveSettingsFile(const QString& path);
     // Arquivo > Dados do veículo…: the car typed there is confirmed for this connection.
     void vehicleClick();
     // Ajuda's guide, in a window of its own.
     void showUserGuide();
-    // What the customer's report tells of the window: the values as shown, each with its unit
-    // and whether it differs from the module's, the connection, the learnt state, the mixture,
-    // the vehicle record, the time on the live values' clock. No chart picture. nullopt when the
-    // field being edited holds a text its check refuses: the check's message has said so.
-    std::optional<ReportContent> reportContent();
 
-protected:
-    // With unwritten changes, asks before the window closes. While an operation waits for the
-    // module the window closes once it has ended: a write that went out is always reported.
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     // The block Gravar would write for what the window shows, and the edits whose texts do not
     // encode, in Gravar's order; their bytes are left as the copy has them.
     struct WindowBlock {

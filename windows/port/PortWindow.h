@@ -39,9 +39,6 @@ public:
     // The port being tried, or tried last.
     const QString& portTried() const { return portTried_; }
 
-    shell::Flow button_OKClick();
-    void button_CancelClick();
-
     // OK pressed with name in the port box, without showing the window: the connection that the
     // command line asks for at start, and Conectar a <porta>.
     void pressOkOn(const QString& name);
@@ -79,6 +76,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    shell::Flow button_OKClick();
+    void button_CancelClick();
+
     void connectSignals();
     void showPorts(const QList<PortEntry>& ports);
     // The port named in the port box, blanks around it left out.

@@ -29,15 +29,15 @@ public:
     // 500 ms and returns once the device reports completion or the user has cancelled.
     void followProcedure(Learning procedure, const QString& message);
 
-    shell::Flow pollProcedure();
-    shell::Flow button_CancelClick();
-
     // Escape and the window manager's close request do nothing: closing any other way than
     // by Cancel or completion would leave the device learning and pollTimer_ polling behind a
     // hidden window.
     void reject() override;
 
 private:
+    shell::Flow pollProcedure();
+    shell::Flow button_CancelClick();
+
     // Notes whether the device answered an exchange of the poll, and says so in the window once
     // it has been silent for a while.
     bool answered(const RequestOutcome& outcome);
