@@ -4,9 +4,9 @@
 
 #include "CountingAllocator.h"
 #include "DeviceCommands.h"
+#include "ExchangeLimits.h"
 #include "Figures.h"
 #include "FrameLink.h"
-#include "LinkTiming.h"
 #include "SimulatedDevice.h"
 
 #include <benchmark/benchmark.h>
@@ -43,7 +43,7 @@ void exchangeOverFloor(benchmark::State& state, const char* name, std::uint8_t c
     const auto data = std::span(buffer).first(count);
     link.exchangeFrame(command, address, count, data); // warm-up
 
-    const double floorSeconds = linktiming::exchangeFloorSeconds(count, count);
+    const double floorSeconds = exchangelimits::exchangeFloorSeconds(count, count);
 
     // The median exchange: a noisy machine's stray delays stay out of the figure.
     std::vector<double> seconds;
@@ -113,7 +113,7 @@ void SilentDeviceExchange(benchmark::State& state)
             longest,
             std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
     }
-    const double worstCase = linktiming::exchangeWorstCaseSeconds(count);
+    const double worstCase = exchangelimits::exchangeWorstCaseSeconds(count);
     state.counters["worst_case_ms"] = worstCase * 1e3;
     state.counters["longest_ms"] = longest * 1e3;
     figures.push_back({"silent_exchange_over_worst_case", longest / worstCase, "x", "<= 1"});

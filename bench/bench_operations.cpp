@@ -1,5 +1,5 @@
 // Ler and Gravar end to end through the windows against the wire-paced simulator, each over
-// the sum of the floors of its exchanges (LinkTiming.h). Ler runs from the click until its
+// the sum of the floors of its exchanges (ExchangeLimits.h). Ler runs from the click until its
 // fields are repainted; Gravar from the press of Yes until the read-back is repainted. Boxes
 // are answered from their own first event-loop turn (BoxAnswerer), so no user's time is in
 // the figures; the time Qt takes to show and close the "Programação OK" box inside Gravar is
@@ -9,8 +9,8 @@
 
 #include "BoxAnswerer.h"
 #include "ConnectedWindows.h"
+#include "ExchangeLimits.h"
 #include "Figures.h"
-#include "LinkTiming.h"
 
 #include "BackupStore.h"
 #include "DeviceCommands.h"
@@ -131,7 +131,7 @@ void run(int rounds)
         gravar.push_back(timeGravar(windows, boxes));
     }
 
-    using linktiming::exchangeFloorSeconds;
+    using exchangelimits::exchangeFloorSeconds;
     const double lerFloor =
         exchangeFloorSeconds(exchange::SettingsCount, exchange::SettingsCount) +
         exchangeFloorSeconds(exchange::LiveWindowCount, exchange::LiveWindowCount);

@@ -22,6 +22,7 @@ public:
     virtual void post(Exchange exchange, std::function<void()> ended) = 0;
 };
 
-// The link on a thread of its own (LinkThread); ended comes through the event queue of the
-// thread that made it.
-std::unique_ptr<LinkExecutor> makeThreadExecutor(std::unique_ptr<SerialPort> port);
+// The link, with timing, on a thread of its own (LinkThread); ended comes through the event
+// queue of the thread that made it.
+std::unique_ptr<LinkExecutor> makeThreadExecutor(std::unique_ptr<SerialPort> port,
+                                                 LinkTiming timing = LinkTiming::standard());

@@ -9,9 +9,10 @@
 #include <utility>
 
 struct LinkThread::Shared {
-    Shared(std::unique_ptr<SerialPort> port, std::function<void()> wakeUp) : wake(std::move(wakeUp))
+    Shared(std::unique_ptr<SerialPort> port, LinkTiming timing, std::function<void()> wakeUp)
+        : wake(std::move(wakeUp))
     {
-        link.emplace(std::move(port));
+        link.emplace(std::move(port), timing);
     }
 
     std::optional<FrameLink> link; // closed by the thread as it ends
@@ -24,8 +25,9 @@ struct LinkThread::Shared {
     bool finished = false;
 };
 
-LinkThread::LinkThread(std::unique_ptr<SerialPort> port, std::function<void()> wake)
-    : shared_(std::make_shared<Shared>(std::move(port), std::move(wake)))
+LinkThread::LinkThread(std::unique_ptr<SerialPort> port, LinkTiming timing,
+                       std::function<void()> wake)
+    : shared_(std::make_shared<Shared>(std::move(port), timing, std::move(wake)))
 {
     std::thread([shared = shared_] { serve(shared); }).detach();
 }

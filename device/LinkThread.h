@@ -15,8 +15,9 @@ class LinkThread {
 public:
     using Exchange = std::function<void(FrameLink&)>;
 
-    // wake runs on the link's thread after each exchange has ended.
-    LinkThread(std::unique_ptr<SerialPort> port, std::function<void()> wake);
+    // The link on port with timing; wake runs on the link's thread after each exchange has
+    // ended.
+    LinkThread(std::unique_ptr<SerialPort> port, LinkTiming timing, std::function<void()> wake);
     // Runs no exchange not yet begun and waits at most wait for the one under way; a thread
     // still inside a system call then is left to finish on its own, keeping the link (and
     // closing the port) until it does, and wakes no one.

@@ -9,8 +9,8 @@ namespace {
 
 class ThreadExecutor final : public LinkExecutor {
 public:
-    explicit ThreadExecutor(std::unique_ptr<SerialPort> port)
-        : thread_(std::move(port), [this] {
+    ThreadExecutor(std::unique_ptr<SerialPort> port, LinkTiming timing)
+        : thread_(std::move(port), timing, [this] {
               QMetaObject::invokeMethod(
                   &context_, [this] { takeEnded(); }, Qt::QueuedConnection);
           })
@@ -45,7 +45,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<LinkExecutor> makeThreadExecutor(std::unique_ptr<SerialPort> port)
+std::unique_ptr<LinkExecutor> makeThreadExecutor(std::unique_ptr<SerialPort> port,
+                                                 LinkTiming timing)
 {
-    return std::make_unique<ThreadExecutor>(std::move(port));
+    return std::make_unique<ThreadExecutor>(std::move(port), timing);
 }

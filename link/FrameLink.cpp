@@ -10,32 +10,6 @@
 #include <optional>
 #include <span>
 
-namespace {
-
-constexpr int Attempts = 3;
-
-// 20 ms of quiet ends a reply; a read of 100 bytes gives up after 3 * 100 + 50 = 350 ms.
-constexpr CommTimeouts LinkTimeoutValues{
-    .readInterval = 20,
-    .readTotalMultiplier = 3,
-    .readTotalConstant = 50,
-    .writeTotalMultiplier = 2,
-    .writeTotalConstant = 50,
-};
-
-// The rest of an invalid reply (one cut by a pause, say) is read away before the request goes
-// out again, or it would run into the answer: the read ends 20 ms after the last byte, or
-// 100 ms after it began on a line that stays quiet or never does.
-constexpr CommTimeouts DrainTimeoutValues{
-    .readInterval = 20,
-    .readTotalMultiplier = 0,
-    .readTotalConstant = 100,
-    .writeTotalMultiplier = LinkTimeoutValues.writeTotalMultiplier,
-    .writeTotalConstant = LinkTimeoutValues.writeTotalConstant,
-};
-
-} // namespace
-
 const char* linkErrorText(LinkError error)
 {
     switch (error) {
@@ -63,7 +37,10 @@ const char* linkErrorText(LinkError error)
     return "unknown";
 }
 
-FrameLink::FrameLink(std::unique_ptr<SerialPort> port) : port_(std::move(port)) {}
+FrameLink::FrameLink(std::unique_ptr<SerialPort> port, LinkTiming timing)
+    : port_(std::move(port)), timing_(timing)
+{
+}
 
 FrameLink::~FrameLink()
 {
@@ -79,8 +56,7 @@ OpenOutcome FrameLink::openPort(std::string_view portName)
         return outcome;
     }
     savedTimeouts_ = port_->timeouts();
-    linkTimeouts_ = LinkTimeoutValues;
-    port_->setTimeouts(linkTimeouts_);
+    port_->setTimeouts(timing_.exchangeTimeouts());
     // The tail of a reply that an earlier program stopped reading, say.
     port_->flushInput();
     connected_ = true;
@@ -146,7 +122,7 @@ void FrameLink::drainLine(const CommTimeouts& limits)
 {
     port_->setTimeouts(limits);
     const std::size_t drained = port_->read(replyBuffer_.data(), replyBuffer_.size());
-    port_->setTimeouts(linkTimeouts_);
+    port_->setTimeouts(timing_.exchangeTimeouts());
     link_log::writeBytes(link_log::Channel::Frames, "drained", replyBuffer_.data(), drained);
 }
 
@@ -167,19 +143,21 @@ bool FrameLink::exchangeFrame(std::uint8_t command, std::uint16_t address, std::
     if (resyncPending_) {
         // Whatever the device is still sending after the last failure is read and thrown away.
         port_->purge(SerialPort::Purge::TransmitAbort);
-        drainLine(linkTimeouts_);
+        drainLine(timing_.exchangeTimeouts());
     }
     const std::size_t requestLength = buildRequest(command, address, count, data);
 
     LinkError outcome = LinkError::NoReply;
-    for (int attempt = 0; attempt < Attempts && outcome != LinkError::None; ++attempt) {
+    for (int attempt = 0; attempt < timing_.attempts && outcome != LinkError::None; ++attempt) {
         if (stopRequested()) {
             // A request that went out may still be answered: the next exchange drains that.
             resyncPending_ = resyncPending_ || attempt > 0;
             return fail(LinkError::Stopped);
         }
+        // The rest of an invalid reply (one cut by a pause, say) is read away first, or it
+        // would run into the answer.
         if (outcome != LinkError::NoReply)
-            drainLine(DrainTimeoutValues);
+            drainLine(timing_.drainTimeouts());
         // Whatever came before the request is no answer to it: a late reply to an earlier
         // request, or a frame the device sent unasked.
         port_->flushInput();

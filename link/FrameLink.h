@@ -2,6 +2,7 @@
 
 #include "CommTimeouts.h"
 #include "DeviceCommands.h"
+#include "LinkTiming.h"
 #include "SerialPort.h"
 
 #include <array>
@@ -33,10 +34,12 @@ struct ExpectedReply;
 // writes a request and reads a reply, sending the request again while no valid reply comes,
 // three times in all; on the caller's thread, blocking; a reply ends where the line goes quiet.
 // Fixed buffers only: an exchange allocates nothing. Only requestStop() and clearStop() may be
-// called from another thread than the one exchanging.
+// called from another thread than the one exchanging. The figures below are the tool's timing
+// (LinkTiming::standard()); a link given another timing waits and repeats as that one says.
 class FrameLink {
 public:
-    explicit FrameLink(std::unique_ptr<SerialPort> port);
+    explicit FrameLink(std::unique_ptr<SerialPort> port,
+                       LinkTiming timing = LinkTiming::standard());
     ~FrameLink(); // closes the port
     FrameLink(const FrameLink&) = delete;
     FrameLink& operator=(const FrameLink&) = delete;
@@ -95,10 +98,10 @@ private:
     void drainLine(const CommTimeouts& limits);
 
     std::unique_ptr<SerialPort> port_;
+    LinkTiming timing_;
     std::array<std::uint8_t, frame::BufferSize> requestBuffer_{};
     std::array<std::uint8_t, frame::BufferSize> replyBuffer_{};
     std::uint32_t receivedCount_ = 0;
-    CommTimeouts linkTimeouts_{};
     CommTimeouts savedTimeouts_{};
     bool connected_ = false;
     bool resyncPending_ = false;

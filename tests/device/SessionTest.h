@@ -1,7 +1,8 @@
 #pragma once
 
 // A device session on the system's serial port, against an unpaced simulator whose clock
-// stands still, with the live read ticked by hand.
+// stands still, with the live read ticked by hand; its link waits the short test timing unless
+// given another.
 
 #include "DeviceSession.h"
 #include "Executors.h"
@@ -16,13 +17,14 @@
 
 class SessionFixture {
 public:
-    explicit SessionFixture(Executor executor) : device(clock.simulator())
+    explicit SessionFixture(Executor executor, LinkTiming linkTiming = shortLinkTiming())
+        : device(clock.simulator())
     {
         device.start();
         auto ownTicks = std::make_unique<ManualTicks>();
         ticks = ownTicks.get();
-        session = std::make_unique<DeviceSession>(makeExecutor(executor, makeSystemSerialPort()),
-                                                  std::move(ownTicks));
+        session = std::make_unique<DeviceSession>(
+            makeExecutor(executor, makeSystemSerialPort(), linkTiming), std::move(ownTicks));
     }
     ~SessionFixture() { session.reset(); }
 

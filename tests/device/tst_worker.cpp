@@ -33,14 +33,19 @@ class WorkerTest : public QObject {
         };
     }
 
+    void openSession(LinkTiming linkTiming)
+    {
+        f.emplace(Executor::WorkerThread, linkTiming);
+        QFuture<OpenResult> opened = session().openPort(f->port());
+        AWAIT(opened);
+        QVERIFY(opened.result().ok);
+    }
+
 private Q_SLOTS:
     void init()
     {
         events.clear();
-        f.emplace(Executor::WorkerThread);
-        QFuture<OpenResult> opened = session().openPort(f->port());
-        AWAIT(opened);
-        QVERIFY(opened.result().ok);
+        openSession(shortLinkTiming());
     }
     void cleanup() { f.reset(); }
 
@@ -106,8 +111,11 @@ private Q_SLOTS:
                  (QStringList{"1 1 25", "1 1 25", "1 1 25", "0 67 10", "0 67 10", "0 100 2"}));
     }
 
+    // A stop must come while an attempt is under way: the tool's 350 ms an attempt leave the
+    // test's polling ample time to see the first request and stop the exchange before its last.
     void cancelEndsASilentExchangeAtTheNextAttemptBoundary()
     {
+        openSession(LinkTiming::standard());
         f->device.setFault({sim::Fault::Kind::Silent});
         QFuture<SettingsRead> settings = session().readSettings();
         QFuture<RequestOutcome> write = session().writeSettings(f->device.settings());
@@ -135,6 +143,7 @@ private Q_SLOTS:
 
     void destructionStopsTheExchangeAndFreesThePort()
     {
+        openSession(LinkTiming::standard());
         f->device.setFault({sim::Fault::Kind::Silent});
         QFuture<SettingsRead> settings = session().readSettings();
         QFuture<ProgramStatusRead> status = session().readProgramStatus({});

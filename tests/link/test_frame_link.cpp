@@ -107,6 +107,31 @@ TEST_F(FrameLinkTest, InvalidReplyIsDrainedUntilQuietThenTheRequestGoesOutAgain)
     EXPECT_FALSE(link->resyncPending());
 }
 
+// Every wait and the number of requests come from the timing the link was given.
+TEST(FrameLinkTiming, AGivenTimingSetsTheWaitsAndTheAttempts)
+{
+    ScriptedPort::Log log;
+    const LinkTiming timing{.attempts = 2,
+                            .quietGap = 5,
+                            .readPerByte = 0,
+                            .readConstant = 60,
+                            .writePerByte = 1,
+                            .writeConstant = 30,
+                            .drainLimit = 40};
+    auto port = std::make_unique<ScriptedPort>(log);
+    Bytes spoilt = replyFrame(ReadSettings, {1, 2, 3});
+    spoilt.back() ^= 0x01;
+    port->replies = {spoilt, {}, {}};
+    FrameLink link(std::move(port), timing);
+    ASSERT_TRUE(link.openPort("ttyUSB0"));
+    Bytes data{9, 9, 9};
+    EXPECT_FALSE(link.exchangeFrame(ReadSettings, 1, 3, data));
+    EXPECT_EQ(log.writes.size(), 2u);
+    const CommTimeouts reply{5, 0, 60, 1, 30};
+    const CommTimeouts drain{5, 0, 40, 1, 30};
+    EXPECT_EQ(log.readTimeouts, (std::vector<CommTimeouts>{reply, drain, reply}));
+}
+
 TEST_F(FrameLinkTest, ThreeInvalidRepliesFailWithATransmitPurgeAndLeaveTheBufferUntouched)
 {
     open();

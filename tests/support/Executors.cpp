@@ -4,7 +4,10 @@ namespace {
 
 class InlineExecutor final : public LinkExecutor {
 public:
-    explicit InlineExecutor(std::unique_ptr<SerialPort> port) : link_(std::move(port)) {}
+    InlineExecutor(std::unique_ptr<SerialPort> port, LinkTiming timing)
+        : link_(std::move(port), timing)
+    {
+    }
 
     FrameLink& link() override { return link_; }
     void post(Exchange exchange, std::function<void()> ended) override
@@ -19,9 +22,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<LinkExecutor> makeExecutor(Executor executor, std::unique_ptr<SerialPort> port)
+std::unique_ptr<LinkExecutor> makeExecutor(Executor executor, std::unique_ptr<SerialPort> port,
+                                           LinkTiming timing)
 {
     if (executor == Executor::Inline)
-        return std::make_unique<InlineExecutor>(std::move(port));
-    return makeThreadExecutor(std::move(port));
+        return std::make_unique<InlineExecutor>(std::move(port), timing);
+    return makeThreadExecutor(std::move(port), timing);
 }

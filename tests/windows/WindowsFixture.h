@@ -58,7 +58,7 @@ public:
     {
         auto ticks = std::make_unique<TimedTicks>();
         ticks_ = ticks.get();
-        session_.emplace(makeExecutor(executor, std::move(port)), std::move(ticks));
+        session_.emplace(makeExecutor(executor, std::move(port), linkTiming), std::move(ticks));
         windows_.emplace(*session_, wallClock, ports);
         forms_.emplace(*windows_);
         mainWindow().show();
@@ -127,6 +127,8 @@ public:
     sim::SimulatedDevice device;
     // How the windows opened next run their exchanges: the tool's worker thread, or inline.
     Executor executor = Executor::Inline;
+    // How long the link of the windows opened next waits for the module.
+    LinkTiming linkTiming = shortLinkTiming();
     // Stamps the live reads of the windows opened next; empty: the system's clock.
     LiveValueFeed::WallClock wallClock;
 

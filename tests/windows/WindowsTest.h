@@ -18,10 +18,12 @@ public:
                                             QTimeZone(-3 * 3600)};
 
 protected:
-    void setUpWindows(Executor executor = Executor::Inline)
+    void setUpWindows(Executor executor = Executor::Inline,
+                      LinkTiming linkTiming = shortLinkTiming())
     {
         windows.emplace(clock.simulator());
         windows->executor = executor;
+        windows->linkTiming = linkTiming;
         windows->wallClock = [this] { return WallEpoch.addMSecs(clock.clock()().count()); };
         windows->setUp();
     }

@@ -19,7 +19,8 @@ class FlowsTest : public WindowsTest {
 private Q_SLOTS:
     void init()
     {
-        setUpWindows(Executor::WorkerThread);
+        // The tool's timing: the slow module's answer comes in time only within its 350 ms.
+        setUpWindows(Executor::WorkerThread, LinkTiming::standard());
         windows->connectAndRead();
         waitUntilIdle();
         session().stopLiveReadout();
