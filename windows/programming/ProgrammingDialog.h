@@ -59,16 +59,16 @@ public:
     // written yet.
     ProgrammingOutcome run();
 
-    void prog_typeClick();
-    void button_OKClick();
-    void button_CancelClick();
-
     // Ignored while an operation runs, whatever asks for it (its buttons, Esc, the title bar,
     // Alt+F4): run() reports the outcome once the dialog has closed, and the outcome is whole
     // only at the operation's end.
     void done(int result) override;
 
 private:
+    void prog_typeClick();
+    void button_OKClick();
+    void button_CancelClick();
+
     // While an operation waits for the module: the dialog's input locked and its closing
     // ignored; closed at the end.
     class Running {
