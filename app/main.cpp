@@ -3,6 +3,7 @@
 #include "LinkLogging.h"
 #include "MainWindow.h"
 #include "SerialPort.h"
+#include "SettingsDocument.h"
 #include "ToolWindows.h"
 
 #include "CommandLine.h"
@@ -58,9 +59,10 @@ int main(int argc, char** argv)
     }
     installLinkLogging();
     DeviceSession session(makeSystemSerialPort());
+    SettingsDocument document;
     std::optional<ToolWindows> windows;
     shell::runGuarded([&] {
-        windows.emplace(session);
+        windows.emplace(session, document);
         windows->main().show();
         // Without a window manager a shown window is not activated by itself, and the first
         // field would get neither the focus nor its entry event.

@@ -16,7 +16,7 @@ ConnectedWindows::ConnectedWindows(LiveValueFeed::WallClock wallClock)
     : session_(makeSystemSerialPort())
 {
     device.start();
-    windows_.emplace(session_, std::move(wallClock));
+    windows_.emplace(session_, document_, std::move(wallClock));
     mainWidgets_.emplace(windows_->main());
     mainWindow().show();
     mainWindow().activateWindow();
@@ -30,7 +30,7 @@ ConnectedWindows::ConnectedWindows(LiveValueFeed::WallClock wallClock)
         form.button_OK->click();
     });
     main().config->click();
-    if (!windows_->model().connection())
+    if (!document_.connection())
         throw std::runtime_error("the simulator did not answer the version query");
 }
 

@@ -2,6 +2,7 @@
 
 #include "DeviceSession.h"
 #include "MainWindowWidgets.h"
+#include "SettingsDocument.h"
 #include "SimulatedDevice.h"
 #include "ToolWindows.h"
 
@@ -37,6 +38,7 @@ public:
 
 private:
     DeviceSession session_;
+    SettingsDocument document_;
     std::optional<ToolWindows> windows_;
     std::optional<MainWindowWidgets> mainWidgets_;
 };

@@ -5,6 +5,8 @@
 
 #include <QPromise>
 
+#include <utility>
+
 #include <span>
 
 namespace {
@@ -72,7 +74,7 @@ QFuture<Result> DeviceSession::enqueue(std::function<Result(FrameLink&)> exchang
                 if (cancelled) {
                     static_cast<RequestOutcome&>(*result) = {false, LinkError::Stopped, portOpen_};
                 } else {
-                    portOpen_ = result->portOpen;
+                    setPortOpen(result->portOpen);
                     if (announce)
                         announce(*result);
                 }
@@ -246,7 +248,7 @@ void DeviceSession::liveTick()
                            [this, read](bool cancelled) {
                                if (cancelled)
                                    return;
-                               portOpen_ = read->portOpen;
+                               setPortOpen(read->portOpen);
                                takeLiveRead(*read);
                            },
                            true});
@@ -283,4 +285,10 @@ void DeviceSession::updateTicks()
         ticks_->stop();
     else if (!ticks_->active())
         ticks_->start();
+}
+
+void DeviceSession::setPortOpen(bool open)
+{
+    if (std::exchange(portOpen_, open) != open)
+        Q_EMIT portOpenChanged(open);
 }

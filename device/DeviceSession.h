@@ -95,6 +95,8 @@ Q_SIGNALS:
     // what the chart and the value log take. A read stopped by cancelPending() is neither.
     void liveWindowRead(LiveWindow window, const LiveWindowBytes& bytes);
     void liveWindowLost();
+    // The port opened, or closed: by closePort, a failed open, or a device found gone.
+    void portOpenChanged(bool open);
 
 private:
     struct Job {
@@ -110,6 +112,7 @@ private:
     void pump();
     // The job under way has ended: its result handed over, the next one started.
     void finishRunning();
+    void setPortOpen(bool open);
     void liveTick();
     void takeLiveRead(const LiveWindowRead& read);
     void announceLiveWindow(LiveWindow window, const LiveWindowRead& read);

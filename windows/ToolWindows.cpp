@@ -7,25 +7,28 @@
 #include "ProgrammingDialog.h"
 #include "ProgressWindow.h"
 #include "ReportTools.h"
+#include "SettingsDocument.h"
 #include "ValueLogTools.h"
 
-ToolWindows::ToolWindows(DeviceSession& session, LiveValueFeed::WallClock wallClock,
-                         PortSources ports)
-    : session_(session), feed_(std::move(wallClock)),
-      main_(std::make_unique<MainWindow>(session, model_)),
-      port_(std::make_unique<PortWindow>(session, model_, std::move(ports))),
-      programming_(std::make_unique<ProgrammingDialog>(session, model_)),
+ToolWindows::ToolWindows(DeviceSession& session, SettingsDocument& document,
+                         LiveValueFeed::WallClock wallClock, PortSources ports)
+    : feed_(std::move(wallClock)), main_(std::make_unique<MainWindow>(session, document)),
+      port_(std::make_unique<PortWindow>(session, document, std::move(ports))),
+      programming_(std::make_unique<ProgrammingDialog>(session, document)),
       progress_(std::make_unique<ProgressWindow>(session)),
       valueLogTools_(std::make_unique<ValueLogTools>(feed_, *main_)),
       chartTools_(std::make_unique<ChartTools>(feed_, *main_)),
       reportTools_(std::make_unique<ReportTools>(*main_, *chartTools_, feed_))
 {
     main_->useDialogs(*port_, *programming_);
+    // A device found gone closes the port under whatever the windows were doing.
+    QObject::connect(&session, &DeviceSession::portOpenChanged, &document,
+                     &SettingsDocument::setPortOpen);
     // Every live read the session makes reaches the chart and the log, whichever window asked.
     QObject::connect(&session, &DeviceSession::liveWindowRead, &feed_,
-                     [this](LiveWindow window, const LiveWindowBytes& bytes) {
+                     [this, &document](LiveWindow window, const LiveWindowBytes& bytes) {
                          feed_.reportRead(window, bytes,
-                                          window == LiveWindow::At67 ? main_->engineSpeedFactor()
+                                          window == LiveWindow::At67 ? document.engineSpeedFactor()
                                                                      : std::nullopt);
                      });
     QObject::connect(&session, &DeviceSession::liveWindowLost, &feed_, &LiveValueFeed::reportLoss);

@@ -1,16 +1,15 @@
 #pragma once
 
-// The tool's four windows over one device session. The session is created at start-up by
-// whoever runs the tool (the program, a test, a benchmark) and outlives the windows; every
-// exchange with the device goes through it, and no window waits for one. The windows share one
-// model of the module. The main window holds the settings fields, the live values and the
-// operation buttons; the port window chooses and opens a port; the programming dialog runs the
-// calibrations and follows the learning procedures in the progress window. Every live read
-// the session makes goes to one feed, which the live chart and the value log follow. No window
-// reaches another window's widgets.
+// The tool's four windows over one device session and one settings document. Both are created
+// at start-up by whoever runs the tool (the program, a test, a benchmark) and outlive the
+// windows; every exchange with the device goes through the session, and no window waits for one.
+// The windows show the document and put what they learn into it. The main window holds the settings
+// fields, the live values and the operation buttons; the port window chooses and opens a port; the
+// programming dialog runs the calibrations and follows the learning procedures in the progress
+// window. Every live read the session makes goes to one feed, which the live chart and the value
+// log follow. No window reaches another window's widgets.
 
 #include "LiveValueFeed.h"
-#include "ModuleModel.h"
 #include "PortSources.h"
 
 #include <QString>
@@ -19,6 +18,7 @@
 
 class ChartTools;
 class DeviceSession;
+class SettingsDocument;
 class ValueLogTools;
 class MainWindow;
 class PortWindow;
@@ -31,8 +31,8 @@ public:
     // Creates the windows in their fixed order: main, port, programming, progress; wallClock
     // stamps the live reads (empty: the system's clock); the port window lists ports and keeps
     // the last adapter as ports says.
-    explicit ToolWindows(DeviceSession& session, LiveValueFeed::WallClock wallClock = {},
-                         PortSources ports = {});
+    ToolWindows(DeviceSession& session, SettingsDocument& document,
+                LiveValueFeed::WallClock wallClock = {}, PortSources ports = {});
     ~ToolWindows(); // in reverse order
     ToolWindows(const ToolWindows&) = delete;
     ToolWindows& operator=(const ToolWindows&) = delete;
@@ -41,9 +41,7 @@ public:
     PortWindow& port() { return *port_; }
     ProgrammingDialog& programming() { return *programming_; }
     ProgressWindow& progress() { return *progress_; }
-    DeviceSession& session() { return session_; }
     LiveValueFeed& feed() { return feed_; }
-    const ModuleModel& model() const { return model_; }
     ValueLogTools& valueLogTools() { return *valueLogTools_; }
     ChartTools& chartTools() { return *chartTools_; }
     ReportTools& reportTools() { return *reportTools_; }
@@ -53,9 +51,7 @@ public:
     void openFile(const QString& path);
 
 private:
-    DeviceSession& session_;
     LiveValueFeed feed_;
-    ModuleModel model_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<PortWindow> port_;
     std::unique_ptr<ProgrammingDialog> programming_;

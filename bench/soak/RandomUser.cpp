@@ -30,10 +30,11 @@ using enum ProgrammingDialog::Operation;
 
 } // namespace
 
-RandomUser::RandomUser(ToolWindows& windows, sim::SimulatedDevice& device, SettingsOracle& oracle,
-                       StepAudit& audit, StallMonitor& monitor, std::uint32_t seed,
-                       Clock::time_point until, std::function<void()> report)
-    : windows_(windows), mainForm_(windows.main()), portForm_(windows.port()),
+RandomUser::RandomUser(ToolWindows& windows, const SettingsDocument& document,
+                       sim::SimulatedDevice& device, SettingsOracle& oracle, StepAudit& audit,
+                       StallMonitor& monitor, std::uint32_t seed, Clock::time_point until,
+                       std::function<void()> report)
+    : windows_(windows), document_(document), mainForm_(windows.main()), portForm_(windows.port()),
       programmingForm_(windows.programming()), progressForm_(windows.progress()), device_(device),
       oracle_(oracle), audit_(audit), monitor_(monitor), random_(seed), until_(until),
       report_(std::move(report)), boxes_([this](const QMessageBox& box) {
@@ -254,7 +255,8 @@ void RandomUser::planGravar()
         later([this] {
             const MainWindowWidgets& ui = mainForm_;
             if (ui.gravar->isEnabled() && confirm_)
-                if (const std::optional<SettingsBytes> block = blockFromWindow(windows_.main())) {
+                if (const std::optional<SettingsBytes> block =
+                        blockFromWindow(windows_.main(), document_)) {
                     oracle_.expectBlock(*block);
                     step_.blockMeant = true;
                 }

@@ -24,6 +24,7 @@
 #include <random>
 
 class QAbstractButton;
+class SettingsDocument;
 class ToolWindows;
 
 // The soak's user: works the tool's windows at random, one step at a time, as an installer
@@ -38,9 +39,9 @@ class RandomUser : public QObject {
 public:
     using Clock = std::chrono::steady_clock;
 
-    RandomUser(ToolWindows& windows, sim::SimulatedDevice& device, SettingsOracle& oracle,
-               StepAudit& audit, StallMonitor& monitor, std::uint32_t seed, Clock::time_point until,
-               std::function<void()> report);
+    RandomUser(ToolWindows& windows, const SettingsDocument& document, sim::SimulatedDevice& device,
+               SettingsOracle& oracle, StepAudit& audit, StallMonitor& monitor, std::uint32_t seed,
+               Clock::time_point until, std::function<void()> report);
 
 private:
     // One move on the main window: true once done, false to be asked again at the next poll.
@@ -72,6 +73,7 @@ private:
     std::chrono::milliseconds between(int lowMs, int highMs);
 
     ToolWindows& windows_;
+    const SettingsDocument& document_;
     const MainWindowWidgets mainForm_;
     const PortWindowWidgets portForm_;
     const ProgrammingDialogWidgets programmingForm_;

@@ -10,6 +10,7 @@
 #include "DeviceSession.h"
 #include "Executors.h"
 #include "MainWindow.h"
+#include "SettingsDocument.h"
 #include "ToolWindows.h"
 #include "ZelvoApplication.h"
 
@@ -61,14 +62,15 @@ void runSoak(std::chrono::milliseconds duration, std::uint32_t seed, int reportF
     // Inline: the random user's moves expect each click's exchanges done when it returns.
     DeviceSession session(makeExecutor(Executor::Inline, std::move(port)),
                           makeTimerTicks(DeviceSession::LiveReadInterval));
-    ToolWindows windows(session);
+    SettingsDocument document;
+    ToolWindows windows(session, document);
     windows.main().show();
     windows.main().activateWindow();
 
     const auto started = std::chrono::steady_clock::now();
     SoakCounters counters;
     SettingsOracle oracle(device.settings());
-    StepAudit audit(device, windows.main(), oracle, counters);
+    StepAudit audit(device, document, oracle, counters);
     const auto report = [&] {
         SoakCounters line = counters;
         line.add("exchanges", static_cast<std::int64_t>(watched.exchanges()));
@@ -77,8 +79,8 @@ void runSoak(std::chrono::milliseconds duration, std::uint32_t seed, int reportF
     };
     {
         StallMonitor monitor(watched, counters);
-        const RandomUser user(windows, device, oracle, audit, monitor, seed, started + duration,
-                              report);
+        const RandomUser user(windows, document, device, oracle, audit, monitor, seed,
+                              started + duration, report);
         app.exec();
     }
 }

@@ -41,9 +41,9 @@ bool shown(Boxes boxes, const char* caption, const char* text)
 
 } // namespace
 
-StepAudit::StepAudit(const sim::SimulatedDevice& device, const MainWindow& main,
+StepAudit::StepAudit(const sim::SimulatedDevice& device, const SettingsDocument& document,
                      SettingsOracle& oracle, SoakCounters& counters)
-    : device_(device), main_(main), oracle_(oracle), counters_(counters), feed_(device)
+    : device_(device), document_(document), oracle_(oracle), counters_(counters), feed_(device)
 {
 }
 
@@ -94,7 +94,7 @@ void StepAudit::finish(const Step& step, const std::vector<BoxAnswerer::Answer>&
     const bool readBack = step.kind == Step::Kind::Gravar && written;
     if ((lerRead || readBack) && !failureShown) {
         counters_.add("settings_reads_checked");
-        compare("the settings the tool read", "bytes_read_wrong", main_.model().block());
+        compare("the settings the tool read", "bytes_read_wrong", document_.block());
         oracle_.windowRead();
     }
     const SettingsBytes memory = device_.settings();

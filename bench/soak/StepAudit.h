@@ -16,12 +16,12 @@
 // memory, are compared with what the device must hold. Writes into a module changed behind the
 // port before the window read it, and a learning shown complete that never started, are
 // counted. Also counts the faults the step's replies got and the boxes the tool showed.
-class MainWindow;
+class SettingsDocument;
 
 class StepAudit {
 public:
-    StepAudit(const sim::SimulatedDevice& device, const MainWindow& main, SettingsOracle& oracle,
-              SoakCounters& counters);
+    StepAudit(const sim::SimulatedDevice& device, const SettingsDocument& document,
+              SettingsOracle& oracle, SoakCounters& counters);
 
     void finish(const Step& step, const std::vector<BoxAnswerer::Answer>& answers);
 
@@ -33,7 +33,7 @@ private:
     void compare(const char* what, const char* counter, const SettingsBytes& block);
 
     const sim::SimulatedDevice& device_;
-    const MainWindow& main_;
+    const SettingsDocument& document_;
     SettingsOracle& oracle_;
     SoakCounters& counters_;
     FrameFeed feed_;

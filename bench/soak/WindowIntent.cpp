@@ -5,6 +5,7 @@
 #include "ProgrammingDialog.h"
 #include "ProgrammingDialogWidgets.h"
 #include "SettingFields.h"
+#include "SettingsDocument.h"
 
 #include "NumberText.h"
 #include "SettingsCodec.h"
@@ -12,19 +13,19 @@
 
 #include <array>
 
-std::optional<SettingsBytes> blockFromWindow(MainWindow& main)
+std::optional<SettingsBytes> blockFromWindow(MainWindow& main, const SettingsDocument& document)
 {
     const MainWindowWidgets ui(main);
     const QChar point = userDecimalPoint();
-    SettingsBytes block = main.model().block();
+    SettingsBytes block = document.block();
     for (const SettingField field : AllSettingFields)
-        if (!storeSetting(field, settingEdit(ui, field)->text(), main.model().origin(field), point,
+        if (!storeSetting(field, settingEdit(ui, field)->text(), document.origin(field), point,
                           block))
             return std::nullopt;
     if (!storeIdleSpeed(ui.rpm_adj->text(), parseInteger(ui.rpm_cal->text()),
-                        main.model().idleSpeedOrigin(), point, block))
+                        document.idleSpeedOrigin(), point, block))
         return std::nullopt;
-    block[settings::FeatureByte] = main.model().featureFlags();
+    block[settings::FeatureByte] = document.featureFlags();
     return block;
 }
 

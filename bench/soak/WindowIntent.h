@@ -2,6 +2,8 @@
 
 #include "SettingsBlock.h"
 
+class SettingsDocument;
+
 #include <cstdint>
 #include <optional>
 
@@ -15,7 +17,7 @@ class ProgrammingDialog;
 // idle speed in it, each as Ler read it while it shows what Ler put there and encoded
 // otherwise, and featureFlags_ in front, whose bits 0 to 3 Gravar takes from the device.
 // Nothing when a text does not encode, for Gravar then sends nothing.
-std::optional<SettingsBytes> blockFromWindow(MainWindow& main);
+std::optional<SettingsBytes> blockFromWindow(MainWindow& main, const SettingsDocument& document);
 
 // The byte the programming dialog writes for the mixture: the correction for the selected
 // ethanol share at the main window's maximum correction, in 1/64 %. The ends of the scale are

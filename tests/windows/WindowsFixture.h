@@ -13,6 +13,7 @@
 #include "ProgressWindow.h"
 #include "ProgressWindowWidgets.h"
 #include "SerialPort.h"
+#include "SettingsDocument.h"
 #include "SimulatedDevice.h"
 #include "StatusLight.h"
 #include "TimedTicks.h"
@@ -59,7 +60,8 @@ public:
         auto ticks = std::make_unique<TimedTicks>();
         ticks_ = ticks.get();
         session_.emplace(makeExecutor(executor, std::move(port), linkTiming), std::move(ticks));
-        windows_.emplace(*session_, wallClock, ports);
+        document_.emplace();
+        windows_.emplace(*session_, *document_, wallClock, ports);
         forms_.emplace(*windows_);
         mainWindow().show();
         mainWindow().activateWindow();
@@ -70,6 +72,7 @@ public:
     {
         forms_.reset();
         windows_.reset();
+        document_.reset();
         session_.reset();
     }
 
@@ -91,7 +94,7 @@ public:
     DeviceSession& session() { return *session_; }
     // A periodic live read now; false when the readout is stopped.
     bool tickReadout() { return ticks_->tickNow(); }
-    const ModuleModel& model() const { return windows_->model(); }
+    SettingsDocument& document() { return *document_; }
 
     // The windows' widgets, found by their object names.
     MainWindowWidgets& main() { return forms_->main; }
@@ -157,6 +160,7 @@ private:
 
     std::optional<DeviceSession> session_;
     TimedTicks* ticks_ = nullptr; // owned by the session
+    std::optional<SettingsDocument> document_;
     std::optional<ToolWindows> windows_;
     std::optional<Forms> forms_;
 };

@@ -39,7 +39,7 @@ protected:
     ProgrammingDialog& programmingDialog() { return windows->programmingDialog(); }
     ProgressWindow& progressWindow() { return windows->progressWindow(); }
     DeviceSession& session() { return windows->session(); }
-    const ModuleModel& model() const { return windows->model(); }
+    SettingsDocument& document() { return windows->document(); }
     bool readoutRunning() { return session().liveReadoutRunning(); }
     MainWindowWidgets& main() { return windows->main(); }
     PortWindowWidgets& portForm() { return windows->portForm(); }

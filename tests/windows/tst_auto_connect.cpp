@@ -263,7 +263,7 @@ private Q_SLOTS:
             QCOMPARE(boxes.seen[1].detail, outcomes.join(u'\n'));
             QVERIFY(!session().portOpen());
         }
-        QCOMPARE(model().connection().has_value(), connected >= 0);
+        QCOMPARE(document().connection().has_value(), connected >= 0);
         for (qsizetype i = 0; i < answering.size(); ++i)
             QCOMPARE(devices[i]->receivedFrames().empty(), connected >= 0 && i > connected);
     }
@@ -320,7 +320,7 @@ private Q_SLOTS:
         const sim::SimulatedDevice& silent = simulators.add(false);
         const sim::SimulatedDevice& answering = simulators.add(true);
         DeviceSession session(makeSystemSerialPort());
-        ModuleModel model;
+        SettingsDocument model;
         PortWindow port(session, model);
         BoxDriver boxes(yesThenOk());
         QString shown;

@@ -6,6 +6,7 @@
 #include "ModalScript.h"
 #include "OpenFailureDetail.h"
 #include "RefusingPort.h"
+#include "SettingsBlock.h"
 #include "StatusLine.h"
 #include "WindowsTest.h"
 
@@ -90,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, QStringLiteral("2.7"));
         QCOMPARE(boxes.seen[0].caption, QStringLiteral("Versão"));
-        QVERIFY(model().connection().has_value());
+        QVERIFY(document().connection().has_value());
         QVERIFY(session().portOpen());
         QVERIFY(!portWindow().isVisible());
         expectButtons(true, true, false);
@@ -130,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen[0].caption, QStringLiteral("Falha"));
         QVERIFY(boxes.seen[0].detail.startsWith(
             QStringLiteral("A porta %1 abriu, mas o módulo não respondeu.").arg(windows->port())));
-        QVERIFY(!model().connection().has_value());
+        QVERIFY(!document().connection().has_value());
         QVERIFY(!session().portOpen());
         expectButtons(false, false, false);
     }
@@ -144,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen[0].caption, QStringLiteral("Fail"));
         QCOMPARE(boxes.seen[1].text, QStringLiteral("Erro ao abrir a Serial"));
         QCOMPARE(boxes.seen[1].caption, QStringLiteral("Falha"));
-        QVERIFY(!model().connection().has_value());
+        QVERIFY(!document().connection().has_value());
         QVERIFY(!session().portOpen());
         QVERIFY(!portWindow().isVisible());
         expectButtons(false, false, false);
@@ -241,7 +242,7 @@ private Q_SLOTS:
         session().startLiveReadout();
         windows->connectTo(windows->port(), false);
         QCOMPARE(boxes.seen.size(), 1);
-        QVERIFY(model().connection().has_value());
+        QVERIFY(document().connection().has_value());
         QVERIFY(session().portOpen());
         expectButtons(true, true, true);
         QVERIFY(readoutRunning());
@@ -260,7 +261,7 @@ private Q_SLOTS:
         main().config->click();
         QVERIFY(!portWindow().isVisible());
         QCOMPARE(boxes.seen.size(), 1);
-        QVERIFY(model().connection().has_value() && session().portOpen());
+        QVERIFY(document().connection().has_value() && session().portOpen());
         QCOMPARE(windows->framesSent(), frames);
         expectButtons(true, true, false);
     }
@@ -361,12 +362,15 @@ private Q_SLOTS:
 
     void failedConfigAfterASuccessStopsTheTimerAndKeepsTheLearntLights()
     {
+        sim::SettingsBlock block = device().settings();
+        block[settings::FeatureByte] |= feature::MapProgrammed;
+        device().setSettings(block);
+        windows->connectAndRead();
+        expectButtons(true, true, true);
+        QVERIFY(readoutRunning());
+        QCOMPARE(main().sync->color(), StatusLight::Color::Lime);
+        QCOMPARE(main().map_prg->color(), StatusLight::Color::Lime);
         BoxDriver boxes;
-        windows->connectTo(windows->port());
-        main().gravar->setEnabled(true);
-        main().sync->setColor(StatusLight::Color::Lime);
-        main().map_prg->setColor(StatusLight::Color::Lime);
-        session().startLiveReadout();
         device().setFault({sim::Fault::Kind::Silent});
         windows->connectTo(windows->port());
         expectButtons(false, false, false);
@@ -406,7 +410,7 @@ private Q_SLOTS:
         expectButtons(true, true, true);
         QVERIFY(readoutRunning());
         QCOMPARE(main().sync->color(), StatusLight::Color::Lime);
-        QCOMPARE(model().block()[12], samePort ? 0xC4 : 0x10);
+        QCOMPARE(document().block()[12], samePort ? 0xC4 : 0x10);
         session().stopLiveReadout();
     }
 

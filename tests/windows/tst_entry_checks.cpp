@@ -233,7 +233,7 @@ private Q_SLOTS:
         main().temp_max_cold->setFocus();
         QTRY_COMPARE(boxes.seen.size(), 1);
         QCOMPARE(main().tempo_partida->text(), read);
-        QVERIFY(!model().hasUnwrittenChanges());
+        QVERIFY(!document().hasUnwrittenChanges());
     }
 
     // Its check answers before the question: after it, a refused text would drop the write

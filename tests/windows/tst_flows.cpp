@@ -48,7 +48,7 @@ private Q_SLOTS:
         waitUntilIdle();
         QCOMPARE(mainWindow().statusLine().activity(), QString());
         QVERIFY(mainWindow().menu().saveSettings->isEnabled());
-        QCOMPARE(model().block(), changed);
+        QCOMPARE(document().block(), changed);
         QVERIFY(main().tempo_partida->text() != shown);
         QVERIFY(readoutRunning());
     }

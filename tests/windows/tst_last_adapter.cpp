@@ -96,7 +96,7 @@ private Q_SLOTS:
         reconnect().trigger();
         QCOMPARE(describeBoxes(boxes.seen), QStringList{"Versão: 2.7 [OK]"});
         QVERIFY(session().portOpen());
-        QCOMPARE(model().connection()->port, windows->port());
+        QCOMPARE(document().connection()->port, windows->port());
     }
 
     // Absent, or only under a name that another device may have now: nothing to connect to.

@@ -99,7 +99,7 @@ private Q_SLOTS:
             windows->connectTo(windows->port());
         }
         const std::size_t framesBefore = windows->framesSent();
-        main().rpm_cal->setText(factorText);
+        document().setEngineSpeedFactor(factorText);
         const ModalScript cancelar({{[this] { return programmingDialog().isVisible(); },
                                      [this] { programmingForm().button_Cancel->click(); }}});
         main().prog->click();

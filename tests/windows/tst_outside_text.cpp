@@ -85,7 +85,7 @@ private Q_SLOTS:
         {
             BoxDriver boxes;
             windows->connectTo(port);
-            QCOMPARE(model().connection()->port, port);
+            QCOMPARE(document().connection()->port, port);
         }
         const StatusLine& line = mainWindow().statusLine();
         QVERIFY(line.connection().startsWith(port));

@@ -136,7 +136,7 @@ private Q_SLOTS:
 
         QCOMPARE(framesSinceReady(), mixtureExchanges(std::uint8_t(byte)));
         QCOMPARE(device().settings()[settings::MixtureCorrection], byte);
-        QCOMPARE(model().block()[settings::MixtureCorrection], byte);
+        QCOMPARE(document().block()[settings::MixtureCorrection], byte);
         QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, ProgrammingOk}));
         expectDialogClosed();
     }
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QFETCH(QString, request);
         if (operation == Mixture) // the others go without a Ler
             readSettings();
-        const std::uint8_t copied = model().block()[settings::MixtureCorrection];
+        const std::uint8_t copied = document().block()[settings::MixtureCorrection];
         device().setFault({sim::Fault::Kind::Silent});
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
 
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QVERIFY(boxes.seen[1].detail.startsWith(
             operation == Mixture ? QStringLiteral("Esta operação não gravou nada no módulo.")
                                  : QStringLiteral("O comando pode não ter chegado ao módulo.")));
-        QCOMPARE(model().block()[settings::MixtureCorrection], copied);
+        QCOMPARE(document().block()[settings::MixtureCorrection], copied);
         expectDialogClosed();
     }
 
@@ -373,7 +373,7 @@ private Q_SLOTS:
     {
         readSettings();
         QCOMPARE(main().limite_corr->text(), QStringLiteral("50"));
-        QCOMPARE(model().block()[settings::MixtureCorrection], 16);
+        QCOMPARE(document().block()[settings::MixtureCorrection], 16);
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
 
         program(Mixture, 4);
@@ -384,7 +384,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen[3].text, QStringLiteral("Programação OK"));
         QCOMPARE(boxes.seen[3].caption, QStringLiteral("Gravação"));
         QCOMPARE(device().settings()[settings::MixtureCorrection], 31);
-        QCOMPARE(model().block()[settings::MixtureCorrection], 31);
+        QCOMPARE(document().block()[settings::MixtureCorrection], 31);
     }
 };
 

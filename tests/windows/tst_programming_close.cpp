@@ -171,7 +171,7 @@ private Q_SLOTS:
         const sim::SettingsBlock now = device().settings();
         QCOMPARE(now[0] & (learnt::Map | learnt::LambdaRpm), learntAfter);
         QCOMPARE(now[settings::MixtureCorrection] != mixtureBefore, operation == Mixture);
-        QCOMPARE(model().block()[settings::MixtureCorrection], now[settings::MixtureCorrection]);
+        QCOMPARE(document().block()[settings::MixtureCorrection], now[settings::MixtureCorrection]);
         QCOMPARE(main().map_prg->color(), light(now[0], learnt::Map));
         QCOMPARE(main().rpm_prg->color(), light(now[0], learnt::LambdaRpm));
         session().stopLiveReadout();

@@ -160,7 +160,7 @@ private Q_SLOTS:
         connect(&pollTimer(), &QTimer::timeout, this, [this] { ++ticksDone; });
         BoxDriver boxes;
         connectTo(QStringLiteral("scripted"));
-        QVERIFY(model().connection().has_value());
+        QVERIFY(document().connection().has_value());
     }
 
     void cleanup() { tearDown(); }

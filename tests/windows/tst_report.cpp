@@ -111,7 +111,7 @@ private Q_SLOTS:
                  std::optional(mixtureText(device().settings()[settings::MixtureCorrection],
                                            userDecimalPoint())));
         QCOMPARE(content.port, windows->port());
-        QCOMPARE(content.firmware, model().connection()->firmware);
+        QCOMPARE(content.firmware, document().connection()->firmware);
         QVERIFY(content.comparedWithModule);
         QCOMPARE(content.issuedAt, WallEpoch.addSecs(90));
         // Ler's read of the live values is in the chart's history.

@@ -59,7 +59,7 @@ private Q_SLOTS:
         };
         for (const auto& [edit, text] : expected)
             QCOMPARE(edit->text(), text);
-        QCOMPARE(model().featureFlags(), 0x5A);
+        QCOMPARE(document().featureFlags(), 0x5A);
         QVERIFY(main().sonda_en->isChecked());
         QVERIFY(!main().banda_larga->isChecked());
         QVERIFY(main().acel_rapida_en->isChecked());
@@ -84,7 +84,7 @@ private Q_SLOTS:
         sim::SettingsBlock block = device().settings();
         block[4] = block[5] = 0;
         device().setSettings(block);
-        main().rpm_cal->setText("4");
+        document().setEngineSpeedFactor("4");
         windows->connectAndRead();
         QCOMPARE(main().rpm_cal->text(), QStringLiteral("1"));
         QCOMPARE(main().rpm_adj->text(), QStringLiteral("0"));
@@ -206,7 +206,7 @@ private Q_SLOTS:
     void gravarAtFactorTwoWritesTheSamePeriod()
     {
         windows->connectAndRead();
-        main().rpm_cal->setText("2");
+        document().setEngineSpeedFactor("2");
         main().rpm_adj->setText("300");
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         main().gravar->click();
@@ -417,7 +417,7 @@ private Q_SLOTS:
     {
         windows->connectAndRead();
         const sim::SettingsBlock before = device().settings();
-        const std::array<std::uint8_t, 25> copyBefore = model().block();
+        const std::array<std::uint8_t, 25> copyBefore = document().block();
         main().rpm_adj->setText("0");
         main().tempo_partida->setText("2000");
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
@@ -427,7 +427,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen[0].caption, QStringLiteral("Aviso!"));
         QCOMPARE(device().writesAccepted(), 0u);
         QCOMPARE(device().settings(), before);
-        QVERIFY(model().block() == copyBefore);
+        QVERIFY(document().block() == copyBefore);
         QVERIFY(readoutRunning());
     }
 };

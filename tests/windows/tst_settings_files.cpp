@@ -202,7 +202,7 @@ private Q_SLOTS:
         QCOMPARE(main().limite_corr->text(), decimal("31.25"));
         QVERIFY(main().heat_en->isChecked());
         QVERIFY(main().acel_rapida_en->isChecked());
-        QCOMPARE(model().block(), carA); // nothing sent, the copy untouched
+        QCOMPARE(document().block(), carA); // nothing sent, the copy untouched
         QCOMPARE(device().writesAccepted(), 0u);
 
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
@@ -261,10 +261,10 @@ private Q_SLOTS:
         if (!goOn) {
             QCOMPARE(windows->framesSent(), frames);
             QCOMPARE(main().tempo_partida->text(), QStringLiteral("1200"));
-            QVERIFY(model().hasUnwrittenChanges());
+            QVERIFY(document().hasUnwrittenChanges());
         } else if (byLer) {
             QCOMPARE(main().tempo_partida->text(), before);
-            QVERIFY(!model().hasUnwrittenChanges());
+            QVERIFY(!document().hasUnwrittenChanges());
         } else {
             QCOMPARE(main().limite_corr->text(), decimal("31.25"));
         }
@@ -415,7 +415,7 @@ private Q_SLOTS:
         // A later Ler replaces the fields as it always does.
         windows->connectAndRead();
         QCOMPARE(main().tempo_partida->text(), QStringLiteral("1000"));
-        QCOMPARE(model().block(), device().settings());
+        QCOMPARE(document().block(), device().settings());
         session().stopLiveReadout();
     }
 

@@ -22,14 +22,14 @@ private Q_SLOTS:
     {
         MainWindowWidgets& u = main();
         u.heat_en->setChecked(true);
-        QCOMPARE(model().featureFlags(), 0x80);
+        QCOMPARE(document().featureFlags(), 0x80);
         expectEnabled(
             {u.injecao_extra, u.temp_max_extra, u.Label11, u.Label12, u.Label13, u.Label14}, true);
         u.acel_rapida_en->setChecked(true);
-        QCOMPARE(model().featureFlags(), 0xC0);
+        QCOMPARE(document().featureFlags(), 0xC0);
         expectEnabled({u.var_inicial, u.tempo_extra, u.Label1, u.Label2, u.Label3, u.Label4}, true);
         u.heat_en->setChecked(false);
-        QCOMPARE(model().featureFlags(), 0x40);
+        QCOMPARE(document().featureFlags(), 0x40);
         expectEnabled({u.injecao_extra, u.temp_max_extra, u.Label11, u.Label14}, false);
         QCOMPARE(windows->framesSent(), 0u);
     }
@@ -44,7 +44,7 @@ private Q_SLOTS:
         u.banda_larga->setChecked(true);
         QCOMPARE(u.Label20->text(), QStringLiteral("V "));
         u.sonda_en->setChecked(false);
-        QCOMPARE(model().featureFlags(), 0x20);
+        QCOMPARE(document().featureFlags(), 0x20);
         QVERIFY(u.banda_larga->isChecked());
         expectEnabled({u.banda_larga, u.Label20, u.tempo_ajuste, u.valor_lambda}, false);
         QCOMPARE(u.Label20->text(), QStringLiteral("V "));
@@ -57,7 +57,7 @@ private Q_SLOTS:
         device().setSettings(block);
         main().heat_en->setChecked(true); // replaced by the device's byte
         windows->connectAndRead();
-        QCOMPARE(model().featureFlags(), 0x2F);
+        QCOMPARE(document().featureFlags(), 0x2F);
         QVERIFY(main().banda_larga->isChecked());
         QVERIFY(!main().banda_larga->isEnabled());
         QCOMPARE(main().Label20->text(), QStringLiteral("V "));
@@ -66,7 +66,7 @@ private Q_SLOTS:
         QCOMPARE(main().map_prg->color(), StatusLight::Color::Lime);
         QCOMPARE(main().rpm_prg->color(), StatusLight::Color::Lime);
         main().acel_rapida_en->setChecked(true);
-        QCOMPARE(model().featureFlags(), 0x6F);
+        QCOMPARE(document().featureFlags(), 0x6F);
     }
 
     void lerRefreshesEnabledStatesEvenWithoutAChange()
@@ -131,7 +131,7 @@ private Q_SLOTS:
             QCOMPARE(main().rpm_cal->text(), QString::fromLatin1(factor));
             QCOMPARE(main().rpm_adj->text(), QString::fromLatin1(idle));
         }
-        main().rpm_cal->setText("3");
+        document().setEngineSpeedFactor("3");
         main().rpm_cal_button->click();
         QCOMPARE(main().rpm_cal->text(), QStringLiteral("3"));
         QCOMPARE(main().rpm_adj->text(), QStringLiteral("624"));

@@ -140,7 +140,7 @@ private Q_SLOTS:
     void theDialogTakesTheRecordWithinItsLimits()
     {
         confirmVehicle(CarA);
-        QCOMPARE(model().vehicle(), std::optional(CarA));
+        QCOMPARE(document().vehicle(), std::optional(CarA));
 
         // One character too many: told, and the dialog stays open with what was typed.
         BoxDriver boxes;
@@ -168,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, QStringLiteral("Placa tem 17 caracteres; o limite é 16."));
         QCOMPARE(stillTyped, tooLong);
-        QCOMPARE(model().vehicle(), std::optional(CarA)); // Cancelar changes nothing
+        QCOMPARE(document().vehicle(), std::optional(CarA)); // Cancelar changes nothing
     }
 
     // The first Salvar without a car asks for one; the answer decides the file and whether
@@ -235,7 +235,7 @@ private Q_SLOTS:
         confirmVehicle(CarA);
         main().ler->click();
         QCOMPARE(newestBackup()->vehicle, std::optional(CarA));
-        QCOMPARE(model().vehicle(), std::optional(CarA));
+        QCOMPARE(document().vehicle(), std::optional(CarA));
 
         // Another module (another simulator): its backup names no car, and after its Ler
         // neither does the window.
@@ -248,13 +248,13 @@ private Q_SLOTS:
             BoxDriver boxes;
             windows->connectTo(QString::fromStdString(carB.portName()));
         }
-        QCOMPARE(model().vehicle(), std::optional(CarA)); // the settings shown are still A's
-        QCOMPARE(model().moduleVehicle(), std::nullopt);
+        QCOMPARE(document().vehicle(), std::optional(CarA)); // the settings shown are still A's
+        QCOMPARE(document().moduleVehicle(), std::nullopt);
         main().ler->click();
         QCOMPARE(backups().backups().size(), 2);
         QCOMPARE(newestBackup()->settings, other);
         QCOMPARE(newestBackup()->vehicle, std::nullopt);
-        QCOMPARE(model().vehicle(), std::nullopt);
+        QCOMPARE(document().vehicle(), std::nullopt);
         session().stopLiveReadout();
         carB.stop();
     }
@@ -348,7 +348,7 @@ private Q_SLOTS:
         for (const QString& name : backups().backups()) // the Ler's, of today
             QVERIFY(QFile::remove(backups().folder() + u'/' + name));
         SettingsFileContent read;
-        read.settings = model().block();
+        read.settings = document().block();
         read.firmware = QStringLiteral("2.7");
         const QDateTime start(QDate(2026, 12, 16), QTime(9, 0));
         BackupStore store = backups();
@@ -409,9 +409,9 @@ private Q_SLOTS:
         noCar.vehicle.reset();
         QCOMPARE(saveSettingsFile(file("sem-carro.zelvo"), noCar, u'.'), std::nullopt);
         mainWindow().openSettingsFile(file("sem-carro.zelvo"));
-        QCOMPARE(model().vehicle(), std::nullopt);
+        QCOMPARE(document().vehicle(), std::nullopt);
         mainWindow().openSettingsFile(file("a.zelvo"));
-        QCOMPARE(model().vehicle(), std::optional(CarA));
+        QCOMPARE(document().vehicle(), std::optional(CarA));
         session().stopLiveReadout();
     }
 };

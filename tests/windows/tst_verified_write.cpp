@@ -147,13 +147,13 @@ private Q_SLOTS:
         QVERIFY(boxes.seen[1].detail.startsWith(WriteMayNotHaveLanded));
         QCOMPARE(device().settings()[12], 0xB7);
         QVERIFY(isMarkedEdited(*main().tempo_partida));
-        QVERIFY(model().hasUnwrittenChanges());
+        QVERIFY(document().hasUnwrittenChanges());
 
         pressGravar();
         QCOMPARE(boxes.seen.size(), 4);
         QVERIFY(boxes.seen[2].text.contains(QStringLiteral("Tempo Injec.: 1000 → 1200 ms")));
         QCOMPARE(boxes.seen[3].text, QStringLiteral("Programação OK"));
-        QVERIFY(!model().hasUnwrittenChanges());
+        QVERIFY(!document().hasUnwrittenChanges());
     }
 
     void aReadBackThatFailsIsNoSuccess()
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen[1].caption, QStringLiteral("Falha"));
         QVERIFY(boxes.seen[1].detail.startsWith(WriteMayNotHaveLanded));
         QVERIFY(isMarkedEdited(*main().tempo_partida));
-        QVERIFY(model().hasUnwrittenChanges());
+        QVERIFY(document().hasUnwrittenChanges());
         QVERIFY(!main().gravar->isEnabled());
         // The live read after it was answered: the link light and the status line agree.
         QCOMPARE(main().sync->color(), StatusLight::Color::Lime);

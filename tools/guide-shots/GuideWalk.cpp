@@ -18,6 +18,7 @@
 #include "ProgressWindow.h"
 #include "ProgressWindowWidgets.h"
 #include "ReplayWindow.h"
+#include "SettingsDocument.h"
 #include "SimulatedDevice.h"
 #include "ToolWindows.h"
 #include "ValueChart.h"
@@ -81,8 +82,8 @@ void pointAt(QComboBox* ports, const QString& port)
 
 } // namespace
 
-std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& device,
-                                  const QString& port)
+std::vector<Tour::Step> guideWalk(ToolWindows& windows, const SettingsDocument& document,
+                                  sim::SimulatedDevice& device, const QString& port)
 {
     // Copied into the steps that use them: the widgets live as long as the windows.
     const MainWindowWidgets mainForm(windows.main());
@@ -148,7 +149,7 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
              windows.valueLogTools().startLog(logPath());
              clickLater(mainForm.ler);
          }},
-        {"the live readout", [&windows] { return windows.session().liveReadoutRunning(); },
+        {"the live readout", [&document] { return document.liveInStep(); },
          [&windows] { pictures::saveWindow(&windows.main(), QStringLiteral("principal")); },
          2500ms},
         {"the Arquivo menu", [] { return true; },
@@ -175,7 +176,7 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
          [] { messageBox(QStringLiteral("Aviso"))->button(QMessageBox::Yes)->click(); }},
         // Compared first; the comparison's Abrir opens it.
         {"the device's settings read again", [&main] { return !main.busy(); }, [] {}},
-        {"the edited marks", [&windows] { return windows.model().hasUnwrittenChanges(); },
+        {"the edited marks", [&document] { return document.hasUnwrittenChanges(); },
          [&main, mainForm] {
              pictures::saveWindow(&main, QStringLiteral("alterados"));
              clickLater(mainForm.gravar);
@@ -317,7 +318,7 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& de
     const auto before = [&walk](const char* what) {
         return std::ranges::find(walk, QString::fromLatin1(what), &Tour::Step::what);
     };
-    const std::vector<Tour::Step> car = vehicleWalk(main);
+    const std::vector<Tour::Step> car = vehicleWalk(main, document);
     walk.insert(before("another car's file"), car.begin(), car.end());
     const std::vector<Tour::Step> comparison = comparisonWalk(main, otherCarPath());
     walk.insert(before("the edited marks"), comparison.begin(), comparison.end());

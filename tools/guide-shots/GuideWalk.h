@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class SettingsDocument;
 class ToolWindows;
 namespace sim {
 class SimulatedDevice;
@@ -19,5 +20,5 @@ class SimulatedDevice;
 // question listing the changes, the write refused once the module behind the port changed, the
 // live chart of the warm-up, the programming dialog, the progress window of the MAP learning and
 // the chart beside it, the replay of the log, and the question of automatic connection.
-std::vector<Tour::Step> guideWalk(ToolWindows& windows, sim::SimulatedDevice& device,
-                                  const QString& port);
+std::vector<Tour::Step> guideWalk(ToolWindows& windows, const SettingsDocument& document,
+                                  sim::SimulatedDevice& device, const QString& port);

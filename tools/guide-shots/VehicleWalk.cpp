@@ -7,6 +7,7 @@
 #include "ComparisonDialog.h"
 #include "MainMenu.h"
 #include "MainWindow.h"
+#include "SettingsDocument.h"
 #include "VehicleDialog.h"
 
 #include <QAction>
@@ -26,11 +27,11 @@ template <typename Dialog> Dialog* shown()
 }
 
 // Backups of two cars read on earlier days, beside the walk's own.
-void earlierCars(const MainWindow& main)
+void earlierCars(const SettingsDocument& document)
 {
     BackupStore store(BackupStore::defaultFolder());
     SettingsFileContent read;
-    read.settings = main.model().block();
+    read.settings = document.block();
     read.firmware = QStringLiteral("2.7");
     const QDateTime day = QDateTime::currentDateTime().addDays(-3);
     const struct {
@@ -50,7 +51,7 @@ void earlierCars(const MainWindow& main)
 
 } // namespace
 
-std::vector<Tour::Step> vehicleWalk(MainWindow& main)
+std::vector<Tour::Step> vehicleWalk(MainWindow& main, const SettingsDocument& document)
 {
     return {
         {"Dados do veículo", [] { return true; },
@@ -68,8 +69,8 @@ std::vector<Tour::Step> vehicleWalk(MainWindow& main)
          },
          300ms},
         {"a Ler of the car named", [] { return QApplication::activeModalWidget() == nullptr; },
-         [&main] {
-             earlierCars(main);
+         [&main, &document] {
+             earlierCars(document);
              main.findChild<QPushButton*>(QStringLiteral("ler"))->click();
          }},
         {"Backups…", [&main] { return !main.busy(); },

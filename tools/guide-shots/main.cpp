@@ -13,6 +13,7 @@
 #include "DeviceSession.h"
 #include "MainWindow.h"
 #include "SerialPort.h"
+#include "SettingsDocument.h"
 #include "SimulatedDevice.h"
 #include "SimulatorRegistry.h"
 #include "ToolWindows.h"
@@ -52,12 +53,13 @@ int main(int argc, char** argv)
     bool finished = false;
     {
         DeviceSession session(makeSystemSerialPort());
-        ToolWindows windows(session, module_time::shown);
+        SettingsDocument document;
+        ToolWindows windows(session, document, module_time::shown);
         windows.main().show();
         windows.main().activateWindow();
         const QString port = QString::fromStdString(device.portName());
         const Tour tour(parser.isSet(screen) ? screenWalk(windows, port, parser.value(screen))
-                                             : guideWalk(windows, device, port),
+                                             : guideWalk(windows, document, device, port),
                         180s);
         status = app.exec();
         finished = tour.finished();

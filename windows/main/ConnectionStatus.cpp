@@ -1,24 +1,22 @@
-// The status line's account of the connection: the port and firmware, the window's state and
+// The status line's account of the link: the port and firmware, the document's link state and
 // the time of the last Ler.
 
-#include "DeviceSession.h"
 #include "MainWindow.h"
 #include "StatusLine.h"
 
-#include <QTime>
-
 namespace {
 
-QString stateText(MainWindow::LinkState state)
+QString stateText(SettingsDocument::LinkState state)
 {
+    using LinkState = SettingsDocument::LinkState;
     switch (state) {
-    case MainWindow::LinkState::NotConnected:
+    case LinkState::NotConnected:
         return QStringLiteral("Desconectado");
-    case MainWindow::LinkState::Connected:
+    case LinkState::Connected:
         return QStringLiteral("Conectado");
-    case MainWindow::LinkState::SettingsRead:
+    case LinkState::SettingsRead:
         return QStringLiteral("Ajustes lidos");
-    case MainWindow::LinkState::LinkLost:
+    case LinkState::LinkLost:
         return QStringLiteral("Sem comunicação");
     }
     return {};
@@ -26,20 +24,17 @@ QString stateText(MainWindow::LinkState state)
 
 } // namespace
 
-void MainWindow::setLinkState(LinkState state)
+void MainWindow::showLinkState()
 {
-    linkState_ = state;
-    statusLine_->setState(stateText(state));
-    const std::optional<ModuleModel::Connection>& connection = model_.connection();
+    statusLine_->setState(stateText(document_.linkState()));
+    const std::optional<SettingsDocument::Connection> connection = document_.openConnection();
     statusLine_->setConnection(
-        connection && session_.portOpen()
-            ? QStringLiteral("%1 · versão %2").arg(connection->port, connection->firmware)
-            : QString());
-    if (state == LinkState::SettingsRead)
-        statusLine_->setLastRead(
-            QStringLiteral("Lido às %1").arg(QTime::currentTime().toString(Qt::ISODate)));
-    else if (model_.showsPreviousModule()) {
+        connection ? QStringLiteral("%1 · versão %2").arg(connection->port, connection->firmware)
+                   : QString());
+    if (document_.showsPreviousModule()) {
         statusLine_->setLastRead(QStringLiteral("valores do módulo anterior"));
         statusLine_->setBackupNote({}); // that module's backup, not this one's
+    } else if (const std::optional<QTime> readAt = document_.readAt()) {
+        statusLine_->setLastRead(QStringLiteral("Lido às %1").arg(readAt->toString(Qt::ISODate)));
     }
 }

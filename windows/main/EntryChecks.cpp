@@ -67,26 +67,29 @@ bool MainWindow::checkEntry(SettingField field)
     if (uncheckedField_ == edit)
         uncheckedField_ = nullptr;
 
+    const QString text = document_.fieldText(field);
     const auto refuse = [&](const QString& message, const QString& caption) {
         shell::showMessage(message, caption);
-        edit->setText(savedFieldText_);
+        document_.editFieldText(field, savedFieldText_);
         return false;
     };
     const QChar point = userDecimalPoint();
-    if (isGroupedThousand(edit->text(), point))
-        return refuse(ambiguityMessage(edit->text(), point), QStringLiteral("Erro!"));
-    const std::optional<double> value = entryValue(rule.kind, edit->text(), point);
+    if (isGroupedThousand(text, point))
+        return refuse(ambiguityMessage(text, point), QStringLiteral("Erro!"));
+    const std::optional<double> value = entryValue(rule.kind, text, point);
     if (!value)
         return refuse(QString::fromUtf8(rule.parseMessage), QStringLiteral("Erro!"));
+    const QString& limit = document_.fieldText(SettingField::limite_corr);
     const auto upperBound = [&]() -> double {
         if (field == SettingField::porc_mistura)
-            return static_cast<float>(realOrThrow(ui_->limite_corr->text()));
+            return static_cast<float>(realOrThrow(limit));
         return rule.high;
     };
     if (*value < rule.low || *value > upperBound())
         return refuse(QString::fromUtf8(rule.rangeMessage), QStringLiteral("Aviso!"));
     if (field == SettingField::limite_corr &&
-        realOrThrow(ui_->porc_mistura->text()) > realOrThrow(ui_->limite_corr->text()))
-        showFieldText(ui_->porc_mistura, ui_->limite_corr->text());
+        realOrThrow(document_.fieldText(SettingField::porc_mistura)) > realOrThrow(limit))
+        showFieldText(SettingField::porc_mistura, limit,
+                      document_.origin(SettingField::porc_mistura));
     return true;
 }

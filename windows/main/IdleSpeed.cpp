@@ -31,43 +31,41 @@ int integerOf(const QString& text)
 
 void MainWindow::rpmdownClick()
 {
-    int rpm = integerOf(ui_->rpm_adj->text()) - IdleStep;
+    int rpm = integerOf(document_.idleSpeedText()) - IdleStep;
     if (rpm < IdleMinimum) {
         shell::showMessage(QStringLiteral("O valor mínimo é 600RPM!"), QStringLiteral("Aviso!"));
         rpm = IdleMinimum;
     }
-    ui_->rpm_adj->setText(QString::number(rpm));
-    model_.setIdleSpeedOrigin({}); // the user's now: Gravar encodes it
+    document_.editIdleSpeed(QString::number(rpm));
 }
 
 void MainWindow::rpmupClick()
 {
-    int rpm = integerOf(ui_->rpm_adj->text()) + IdleStep;
+    int rpm = integerOf(document_.idleSpeedText()) + IdleStep;
     if (rpm > IdleMaximum) {
         shell::showMessage(QStringLiteral("O valor máximo é 1500RPM!"), QStringLiteral("Aviso!"));
         rpm = IdleMaximum;
     }
-    ui_->rpm_adj->setText(QString::number(rpm));
-    model_.setIdleSpeedOrigin({}); // the user's now: Gravar encodes it
+    document_.editIdleSpeed(QString::number(rpm));
 }
 
 void MainWindow::rpm_cal_buttonClick()
 {
-    const int factor = integerOf(ui_->rpm_cal->text());
+    const int factor = integerOf(document_.engineSpeedFactorText());
     if (factor != 1 && factor != 2 && factor != 4 && factor != 8)
         return;
     const int next = factor == 8 ? 1 : factor * 2;
-    ui_->rpm_cal->setText(QString::number(next));
-    if (const FieldOrigin& origin = model_.idleSpeedOrigin(); origin.shows(ui_->rpm_adj->text())) {
+    document_.setEngineSpeedFactor(QString::number(next));
+    if (const FieldOrigin origin = document_.idleSpeedOrigin();
+        origin.shows(document_.idleSpeedText())) {
         // The device's period shown at the new factor: the bytes stay, so a full cycle gives
         // back the same text and Gravar the same period.
         const QString rescaled = readIdleSpeed(origin.bytes().first<2>(), next);
-        model_.setIdleSpeedOrigin(FieldOrigin(rescaled, origin.bytes()));
-        ui_->rpm_adj->setText(rescaled);
+        document_.showIdleSpeed(rescaled, FieldOrigin(rescaled, origin.bytes()));
         return;
     }
     // The factor divides every RPM shown, so the idle speed scales inversely; halving
-    // truncates.
-    const int rpm = integerOf(ui_->rpm_adj->text());
-    ui_->rpm_adj->setText(QString::number(next == 1 ? rpm * 8 : rpm / 2));
+    // truncates. The text stays the installer's.
+    const int rpm = integerOf(document_.idleSpeedText());
+    document_.editIdleSpeed(QString::number(next == 1 ? rpm * 8 : rpm / 2));
 }

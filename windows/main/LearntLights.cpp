@@ -16,10 +16,11 @@ StatusLight::Color lightFor(bool on)
 
 } // namespace
 
-void MainWindow::showLearnt(std::uint8_t featureByte)
+void MainWindow::showLearnt()
 {
-    ui_->map_prg->setColor(lightFor(featureByte & feature::MapProgrammed));
-    ui_->rpm_prg->setColor(lightFor(featureByte & feature::LambdaIdleProgrammed));
+    const std::uint8_t learnt = document_.learnt();
+    ui_->map_prg->setColor(lightFor(learnt & feature::MapProgrammed));
+    ui_->rpm_prg->setColor(lightFor(learnt & feature::LambdaIdleProgrammed));
 }
 
 void MainWindow::takeReread(const SettingsRead& read)
@@ -30,16 +31,6 @@ void MainWindow::takeReread(const SettingsRead& read)
     // nothing; the live readout that follows reports a lost link.
     if (!read.ok)
         return;
-    showLearnt(read.bytes[settings::FeatureByte]);
-    switch (model_.takeReread(read.bytes)) {
-    case ModuleModel::Reread::NotCompared:
-        break;
-    case ModuleModel::Reread::OtherModule:
-        distrustSettingsRead();
+    if (document_.takeReread(read.bytes) == SettingsDocument::Reread::OtherModule)
         reportModuleChanged();
-        break;
-    case ModuleModel::Reread::Adopted:
-        refreshFieldMarks();
-        break;
-    }
 }

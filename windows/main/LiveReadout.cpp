@@ -3,7 +3,6 @@
 #include "DeviceSession.h"
 #include "MainWindow.h"
 #include "ModuleMessages.h"
-#include "StatusLight.h"
 #include "WindowForms.h"
 
 #include "LiveDataMap.h"
@@ -12,22 +11,14 @@
 void MainWindow::takeLiveRead(const LiveWindowBytes& window67)
 {
     showSensors(readSensors(LiveWindow::At67, window67));
-    ui_->atual_rpm->setText(readEngineSpeed(window67, engineSpeedFactor()));
+    ui_->atual_rpm->setText(readEngineSpeed(window67, document_.engineSpeedFactor()));
     ui_->atual_inj->setText(shownDecimal(readInjectionTime(window67)));
-}
-
-std::optional<std::int32_t> MainWindow::engineSpeedFactor() const
-{
-    return parseInteger(ui_->rpm_cal->text());
 }
 
 void MainWindow::takeLiveReadFailure(LinkError error)
 {
     // The session has stopped the readout; only the user starts it again.
-    ui_->sync->setColor(StatusLight::Color::Red);
-    ui_->gravar->setEnabled(false);
-    ui_->prog->setEnabled(false);
-    setLinkState(LinkState::LinkLost);
+    document_.liveReadoutFailed();
     reportCommunicationFailure(error, ModuleEffect::LiveReadout);
 }
 

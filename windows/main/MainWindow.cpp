@@ -23,8 +23,9 @@
 #include <QStandardPaths>
 #include <utility>
 
-MainWindow::MainWindow(DeviceSession& session, ModuleModel& model, QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), session_(session), model_(model)
+MainWindow::MainWindow(DeviceSession& session, SettingsDocument& document, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::MainWindow>()), session_(session),
+      document_(document)
 {
     ui_->setupUi(this);
     finishSetup(this);
@@ -38,7 +39,7 @@ MainWindow::MainWindow(DeviceSession& session, ModuleModel& model, QWidget* pare
     connectSignals();
     connectMenu();
     connectEntryChecks();
-    connectFieldMarks();
+    bindDocument();
     settingsFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
@@ -55,7 +56,6 @@ void MainWindow::useDialogs(PortWindow& port, ProgrammingDialog& programming)
     shell::connectHandler(portWindow_, &PortWindow::connectionReplaced, this, [this] {
         connecting_.reset();
         forgetConnection();
-        takePortWindowOutcome();
     });
     connectReconnectAction();
 }
@@ -179,30 +179,12 @@ shell::Flow MainWindow::connectAutomatically()
                                       });
 }
 
-void MainWindow::takePortWindowOutcome()
-{
-    if (model_.connection()) {
-        ui_->prog->setEnabled(true);
-        ui_->ler->setEnabled(true);
-        setLinkState(LinkState::Connected);
-    } else {
-        ui_->prog->setEnabled(false);
-        ui_->ler->setEnabled(false);
-        ui_->gravar->setEnabled(false);
-        session_.stopLiveReadout();
-        setLinkState(LinkState::NotConnected);
-    }
-}
-
 void MainWindow::forgetConnection()
 {
     // The port may now lead to another car, under the same name too: the cable may have moved.
-    // Nothing read from the last one is written to it (the model forgot it), and its live
+    // Nothing read from the last one is written to it (the document forgot it), and its live
     // values are not this one's.
-    refreshFieldMarks();
     vehicleSkipped_ = false;
-    ui_->gravar->setEnabled(false);
-    ui_->sync->setColor(StatusLight::Color::Red);
     session_.stopLiveReadout();
 }
 
@@ -221,11 +203,9 @@ shell::Flow MainWindow::progClick()
     session_.stopLiveReadout();
     const ProgrammingOutcome outcome = programmingDialog_->run();
     if (outcome.moduleChanged)
-        distrustSettingsRead();
-    if (outcome.mixtureBlock) {
-        model_.takeMixture(*outcome.mixtureBlock, outcome.mixtureVerified);
-        refreshFieldMarks();
-    }
+        document_.distrust();
+    if (outcome.mixtureBlock)
+        document_.takeMixture(*outcome.mixtureBlock, outcome.mixtureVerified);
     if (outcome.learntMayHaveChanged) {
         const auto busy = busyWith(QStringLiteral("Lendo o estado da programação…"));
         takeReread(co_await session_.readSettings());

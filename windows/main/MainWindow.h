@@ -4,9 +4,9 @@
 #include "DeviceResults.h"
 #include "LiveDataMap.h"
 #include "MainMenu.h"
-#include "ModuleModel.h"
 #include "SettingsBlock.h"
 #include "SettingsCodec.h"
+#include "SettingsDocument.h"
 
 #include "Flow.h"
 #include "InputLock.h"
@@ -37,29 +37,23 @@ namespace shell {
 class FocusTracker;
 }
 
-// The main window: the settings fields, the live values and the operation buttons, a view and
-// controller over the device session and the model of the module. Config. and Programar open
-// the port window and the programming dialog.
+// The main window: the settings fields, the live values and the operation buttons, bound to the
+// settings document; its handlers start the device session's requests and jobs and put their
+// results into the document. Config. and Programar open the port window and the programming
+// dialog.
 // The menu bar and the status line sit above and below the client area. While an operation
 // waits for the module the window keeps painting, the status line says what it waits for, and
 // nothing that could change or use the settings takes input.
 class MainWindow : public QMainWindow {
 public:
-    // The window's state as the status line tells it.
-    enum class LinkState { NotConnected, Connected, SettingsRead, LinkLost };
-
-    MainWindow(DeviceSession& session, ModuleModel& model, QWidget* parent = nullptr);
+    MainWindow(DeviceSession& session, SettingsDocument& document, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The dialogs that Config. and Programar open; set once, before the window is shown.
     void useDialogs(PortWindow& port, ProgrammingDialog& programming);
 
     const MainMenu& menu() const { return menu_; }
-    // The factor the engine speed at 67 is converted with, as its field holds it now.
-    std::optional<std::int32_t> engineSpeedFactor() const;
     StatusLine& statusLine() { return *statusLine_; }
-    // What the window holds of the module.
-    const ModuleModel& model() const { return model_; }
     // An operation is waiting for the module.
     bool busy() const { return busy_ > 0; }
 
@@ -116,19 +110,18 @@ private:
     // Ajuda's guide, in a window of its own.
     void showUserGuide();
 
-    // The block Gravar would write for what the window shows, and the edits whose texts do not
-    // encode, in Gravar's order; their bytes are left as the copy has them.
-    struct WindowBlock {
-        SettingsBytes block;
-        std::vector<QLineEdit*> unencodable;
-    };
-
     void connectSignals();
     // The menu bar and the status line, the window grown by their heights.
     void addBars();
     void connectMenu();
-    // The buttons and the live readout after the port window replaced the connection.
-    void takePortWindowOutcome();
+    // The widgets show what the document holds and put what the installer types into it.
+    void bindDocument();
+    void showFieldTexts();
+    // Every control's state, the lights and the status line's account of the link, from the
+    // document and whether an operation waits for the module.
+    void showControls();
+    // The edited marks, and the previous module's grey.
+    void showFieldMarks();
     // Conectar a <porta> named after the last adapter's port, enabled only while it is listed.
     void connectReconnectAction();
     void showReconnectAction();
@@ -155,32 +148,25 @@ private:
     void forgetConnection();
     // Ler's settings read: into the window, or reported.
     void takeSettingsRead(const SettingsRead& read);
-    // Ler's and Gravar's last read: the live values once, at 72.
+    // Ler's and Gravar's last read: the live values once, at 72, and the readout started.
     void takeLiveOnce(const LiveWindowRead& read);
     void takeLiveRead(const LiveWindowBytes& window67);
     void takeLiveReadFailure(LinkError error);
-    // The module holds block, just read: into the fields, switches and lights, as the
-    // baseline of the edited marks, and into a backup.
+    // The module holds block, just read: into the document, shown, and into a backup.
     void takeSettings(const SettingsBytes& block);
     // Gravar after its question: the module's block read, checked against what the window
     // holds of it, written, read back and reported; the live readout started at its end.
     shell::Flow writeSettings(SettingsBytes fromWindow);
-    // The module read just now is not the one the window holds: Gravar stays off, sync red
-    // and the mixture refused until a Ler.
-    void distrustSettingsRead();
-    // Fills every field, switch and the idle speed from block, at factor 1, and records where
-    // each text came from.
+    // Fills every field, switch and the idle speed from block, at factor 1, each with the bytes
+    // it came from.
     void showSettings(const SettingsBytes& block);
     // Puts a text the user did not type into a settings field.
-    void showFieldText(QLineEdit* edit, const QString& text);
-    WindowBlock windowBlock() const;
+    void showFieldText(SettingField field, const QString& text, FieldOrigin origin = {});
     // The window's block, or, when some text does not encode, Gravar's answer to that: the
     // idle speed's message (nullopt) or the exception box (the exception thrown).
     std::optional<SettingsBytes> encodeWindowOrSayWhy();
     // Gravar's question with the list of the changes the write makes.
     QString writeConfirmation(const SettingsBytes& toWrite) const;
-    void connectFieldMarks();
-    void refreshFieldMarks();
     // The device's settings of the Ler just done, kept in the backup folder; the status line
     // tells the backup.
     void backUpSettings();
@@ -190,10 +176,10 @@ private:
     // At a Salvar with no car named, the first time only: asks for it. False when the user
     // cancelled the Salvar.
     bool askVehicleBeforeSave();
-    // The status line's state, port and firmware, and for SettingsRead the time of the Ler.
-    void setLinkState(LinkState state);
+    // The status line's state, port and firmware, and the time of the Ler.
+    void showLinkState();
     // The lights of bits 0 and 1 of the feature byte.
-    void showLearnt(std::uint8_t featureByte);
+    void showLearnt();
     // The lights from the device's block read anew after a reset or a learning, the fields
     // untouched.
     void takeReread(const SettingsRead& read);
@@ -202,14 +188,13 @@ private:
 
     std::unique_ptr<Ui::MainWindow> ui_;
     DeviceSession& session_;
-    ModuleModel& model_;
+    SettingsDocument& document_;
     MainMenu menu_{};
     StatusLine* statusLine_ = nullptr;
     UserGuideWindow* userGuide_ = nullptr; // made when first shown
     PortWindow* portWindow_ = nullptr;
     ProgrammingDialog* programmingDialog_ = nullptr;
     shell::FocusTracker* focus_ = nullptr;
-    LinkState linkState_ = LinkState::NotConnected; // as the status line tells it
     int busy_ = 0;
     bool closeWhenIdle_ = false;
     // Held while the port window connects, from its first port to connectionReplaced.

@@ -1,11 +1,8 @@
-// What the customer's report takes from the main window: each value as it is shown, with its
-// unit and its edited mark, the connection, the learnt lights and the module's mixture.
+// What the customer's report takes from the main window's document: each value as it is shown,
+// with its unit and whether it is edited, the connection, the learnt lights and the module's
+// mixture.
 
-#include "DeviceSession.h"
-#include "FieldMarks.h"
 #include "MainWindow.h"
-#include "SettingFields.h"
-#include "WindowForms.h"
 
 #include "NumberText.h"
 #include "ReportContent.h"
@@ -17,49 +14,49 @@ std::optional<ReportContent> MainWindow::reportContent()
     // printed.
     if (!checkFieldUnderEdit())
         return std::nullopt;
-    Ui::MainWindow& u = *ui_;
     ReportContent content;
-    content.vehicle = model_.vehicle();
+    content.vehicle = document_.vehicle();
     // Values a module on an earlier connection held are that module's.
-    if (model_.showsPreviousModule()) {
-        content.port = model_.blockPort();
-        content.firmware = model_.blockFirmware();
-    } else if (const auto& connection = model_.connection(); connection && session_.portOpen()) {
+    if (document_.showsPreviousModule()) {
+        content.port = document_.blockPort();
+        content.firmware = document_.blockFirmware();
+    } else if (const auto connection = document_.openConnection()) {
         content.port = connection->port;
         content.firmware = connection->firmware;
     } else {
-        content.firmware = model_.blockFirmware();
+        content.firmware = document_.blockFirmware();
     }
-    content.comparedWithModule = model_.settingsRead();
+    content.comparedWithModule = document_.settingsRead();
 
-    const std::uint8_t features = model_.featureFlags();
+    const SettingsDocument::Edits& edits = document_.edits();
+    const std::uint8_t features = document_.featureFlags();
     for (const SettingField field : AllSettingFields) {
-        const QLineEdit* edit = settingEdit(u, field);
-        content.settings.push_back({QString::fromUtf8(settingRule(field).name), edit->text(),
-                                    shownUnit(field, features), isMarkedEdited(*edit)});
+        content.settings.push_back({QString::fromUtf8(settingRule(field).name),
+                                    document_.fieldText(field), shownUnit(field, features),
+                                    edits.field(field)});
         if (field != AllSettingFields.front())
             continue;
         // The idle speed is shown at the RPM factor chosen.
         QString unit = QString::fromUtf8(IdleSpeedUnit);
-        if (u.rpm_cal->text() != QStringLiteral("1"))
-            unit += QStringLiteral(" (fator %1)").arg(u.rpm_cal->text());
-        content.settings.push_back({QString::fromUtf8(IdleSpeedName), u.rpm_adj->text(), unit,
-                                    isMarkedEdited(*u.rpm_adj)});
+        if (const QString& factor = document_.engineSpeedFactorText(); factor != u"1")
+            unit += QStringLiteral(" (fator %1)").arg(factor);
+        content.settings.push_back(
+            {QString::fromUtf8(IdleSpeedName), document_.idleSpeedText(), unit, edits.idleSpeed});
     }
-    for (const FeatureName& s : SwitchNames) {
-        const QCheckBox* box = switchBox(u, s.bit);
-        content.switches.push_back(
-            {QString::fromUtf8(s.name), switchText(box->isChecked()), {}, isMarkedEdited(*box)});
-    }
+    for (const FeatureName& s : SwitchNames)
+        content.switches.push_back({QString::fromUtf8(s.name),
+                                    switchText((features & s.bit) != 0),
+                                    {},
+                                    (edits.switches & s.bit) != 0});
     // The lights tell the module's learnt state once a Ler on this connection has set them.
-    if (model_.settingsRead()) {
+    if (document_.settingsRead()) {
         for (const FeatureName& l : LightNames)
             content.learnt.push_back(
-                {QString::fromUtf8(l.name), learntText(model_.learnt() & l.bit), {}, false});
+                {QString::fromUtf8(l.name), learntText(document_.learnt() & l.bit), {}, false});
     }
     // The mixture as the module holds it, as far as the window knows: read, written or opened.
-    if (model_.held().confirmed())
+    if (document_.held().confirmed())
         content.mixture =
-            mixtureText(model_.block()[settings::MixtureCorrection], userDecimalPoint());
+            mixtureText(document_.block()[settings::MixtureCorrection], userDecimalPoint());
     return content;
 }

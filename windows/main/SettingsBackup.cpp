@@ -11,14 +11,14 @@
 void MainWindow::backUpSettings()
 {
     SettingsFileContent read;
-    read.settings = model_.block();
-    if (!model_.blockFirmware().isEmpty())
-        read.firmware = model_.blockFirmware();
-    if (model_.connection())
-        read.port = model_.connection()->port;
+    read.settings = document_.block();
+    if (!document_.blockFirmware().isEmpty())
+        read.firmware = document_.blockFirmware();
+    if (document_.connection())
+        read.port = document_.connection()->port;
     read.savedAt = QDateTime::currentDateTime();
     // Only a car confirmed on this connection: the last one's record never names this module.
-    read.vehicle = model_.moduleVehicle();
+    read.vehicle = document_.moduleVehicle();
     // A backup that cannot be written is told, never in the way of Ler.
     const BackupStore::Outcome outcome = backups_.store(read, userDecimalPoint());
     using Kind = BackupStore::Outcome::Kind;

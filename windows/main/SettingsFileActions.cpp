@@ -1,7 +1,6 @@
 // Settings files: Abrir puts a file's settings into the fields and switches without sending
 // anything, Salvar writes what they hold.
 
-#include "DeviceSession.h"
 #include "MainWindow.h"
 
 #include "InstallerSettings.h"
@@ -73,7 +72,7 @@ void MainWindow::openSettingsFile(const QString& path)
 {
     // The bytes a file never carries come from the device at the other end; without a Ler on
     // this connection the copy holds none of its.
-    if (session_.portOpen() && !model_.settingsRead()) {
+    if (document_.portOpen() && !document_.settingsRead()) {
         shell::showMessage(QStringLiteral("Leia os ajustes do módulo (Ler) antes de abrir um "
                                           "arquivo: o que o arquivo não traz vem do módulo."),
                            QStringLiteral("Aviso"));
@@ -82,7 +81,7 @@ void MainWindow::openSettingsFile(const QString& path)
     const std::optional<SettingsFileContent> read = readSettingsFileOrSayWhy(path);
     if (!read)
         return;
-    if (model_.hasUnwrittenChanges() &&
+    if (document_.hasUnwrittenChanges() &&
         shell::showMessage(
             QStringLiteral(
                 "Há alterações não gravadas. Abrir o arquivo vai substituí-las. Continuar?"),
@@ -90,16 +89,15 @@ void MainWindow::openSettingsFile(const QString& path)
         return;
     const SettingsFileContent& file = *read;
     settingsFolder_ = QFileInfo(path).absolutePath();
-    model_.setVehicle(file.vehicle);
-    if (model_.settingsRead()) {
+    document_.setVehicle(file.vehicle);
+    if (document_.settingsRead()) {
         // Only what an installer sets; the device's own bytes and learnt bits stay in the copy.
-        showSettings(withInstallerSettings(model_.block(), file.settings));
+        showSettings(withInstallerSettings(document_.block(), file.settings));
     } else {
         // Offline the file is all there is; Gravar stays off until a Ler replaces it.
-        model_.takeFile(file.settings, file.firmware.value_or(QString()));
+        document_.takeFile(file.settings, file.firmware.value_or(QString()));
         showSettings(file.settings);
     }
-    refreshFieldMarks();
 }
 
 std::optional<SettingsFileContent> MainWindow::readSettingsFileOrSayWhy(const QString& path)
@@ -121,15 +119,15 @@ void MainWindow::saveSettingsFile(const QString& path)
         return;
     SettingsFileContent content;
     content.settings = *encoded;
-    if (!model_.blockFirmware().isEmpty())
-        content.firmware = model_.blockFirmware();
+    if (!document_.blockFirmware().isEmpty())
+        content.firmware = document_.blockFirmware();
     // Values a module on an earlier connection held are saved with the port they came from.
-    if (model_.showsPreviousModule())
-        content.port = model_.blockPort();
-    else if (session_.portOpen() && model_.connection())
-        content.port = model_.connection()->port;
+    if (document_.showsPreviousModule())
+        content.port = document_.blockPort();
+    else if (const auto connection = document_.openConnection())
+        content.port = connection->port;
     content.savedAt = QDateTime::currentDateTime();
-    content.vehicle = model_.vehicle();
+    content.vehicle = document_.vehicle();
     if (const std::optional<QString> reason =
             ::saveSettingsFile(path, content, userDecimalPoint())) {
         shell::showMessage(saveFailureMessage(path, *reason), QStringLiteral("Erro!"));

@@ -17,14 +17,14 @@
 
 shell::Flow MainWindow::lerClick()
 {
-    if (model_.hasUnwrittenChanges() &&
+    if (document_.hasUnwrittenChanges() &&
         shell::showMessage(QStringLiteral("Há alterações não gravadas. O Ler vai substituí-las "
                                           "pelos valores do módulo. Continuar?"),
                            QStringLiteral("Aviso"),
                            shell::Buttons::YesNoDefaultNo) != QMessageBox::Yes)
         co_return;
     const auto busy = busyWith(QStringLiteral("Lendo ajustes…"));
-    takeSettingsRead(co_await session_.readSettings(model_.block()));
+    takeSettingsRead(co_await session_.readSettings(document_.block()));
     takeLiveOnce(co_await session_.readLiveWindow(LiveWindow::At72, LiveBuffer::Readout));
 }
 
@@ -32,8 +32,7 @@ void MainWindow::takeSettingsRead(const SettingsRead& read)
 {
     if (!read.ok) {
         reportCommunicationFailure(read.error, ModuleEffect::Untouched);
-        ui_->gravar->setEnabled(false);
-        setLinkState(LinkState::LinkLost);
+        document_.exchangeFailed();
         return;
     }
     takeSettings(read.bytes);
@@ -41,13 +40,8 @@ void MainWindow::takeSettingsRead(const SettingsRead& read)
 
 void MainWindow::takeSettings(const SettingsBytes& block)
 {
-    model_.takeRead(block);
+    document_.takeRead(block);
     showSettings(block);
-    showLearnt(block[settings::FeatureByte]);
-    refreshFieldMarks();
-    ui_->gravar->setEnabled(true);
-    ui_->prog->setEnabled(true);
-    setLinkState(LinkState::SettingsRead);
     backUpSettings();
 }
 
@@ -57,46 +51,18 @@ void MainWindow::takeLiveOnce(const LiveWindowRead& read)
         return;
     showSensors(readSensors(LiveWindow::At72, read.bytes));
     session_.startLiveReadout();
-    ui_->sync->setColor(StatusLight::Color::Lime);
     // The module answers after the settings exchange failed: the link works, the settings
     // still want a Ler.
-    if (linkState_ == LinkState::LinkLost)
-        setLinkState(LinkState::Connected);
+    document_.liveAnswered();
 }
 
 void MainWindow::showSettings(const SettingsBytes& block)
 {
-    ui_->rpm_cal->setText(QStringLiteral("1"));
-    const QChar point = userDecimalPoint();
-    for (const SettingField field : AllSettingFields) {
-        const QString text = readSetting(field, block, point);
-        showFieldText(settingEdit(*ui_, field), text);
-        model_.setOrigin(field, FieldOrigin(text, settingBytes(field, block)));
-    }
-
-    // The switches' handlers run on every change of state and once more here, so the enabled
-    // states follow the boxes even when a state did not change.
-    const std::uint8_t features = block[settings::FeatureByte];
-    model_.setFeatureFlags(features);
-    ui_->sonda_en->setChecked(features & feature::SlowLambda);
-    sonda_enClick();
-    ui_->banda_larga->setChecked(features & feature::WideBand);
-    ui_->acel_rapida_en->setChecked(features & feature::FastAcceleration);
-    acel_rapida_enClick();
-    ui_->heat_en->setChecked(features & feature::ColdEngine);
-    heat_enClick();
-
-    const QString idleSpeed = readIdleSpeed(block, parseInteger(ui_->rpm_cal->text()));
-    ui_->rpm_adj->setText(idleSpeed);
-    model_.setIdleSpeedOrigin(FieldOrigin(idleSpeed, idleSpeedBytes(block)));
-}
-
-void MainWindow::showFieldText(QLineEdit* edit, const QString& text)
-{
-    edit->setText(text);
-    // The user's edit starts from this text now: a refused entry goes back to it.
-    if (edit == uncheckedField_)
-        savedFieldText_ = text;
+    document_.showSettings(block);
+    // The user's edit starts from the text shown now: a refused entry goes back to it.
+    for (const SettingField field : AllSettingFields)
+        if (settingEdit(*ui_, field) == uncheckedField_)
+            savedFieldText_ = document_.fieldText(field);
 }
 
 void MainWindow::gravarClick()

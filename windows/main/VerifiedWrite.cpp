@@ -5,7 +5,6 @@
 #include "DeviceSession.h"
 #include "MainWindow.h"
 #include "ModuleMessages.h"
-#include "StatusLight.h"
 #include "WindowForms.h"
 
 #include "HeldSettings.h"
@@ -23,8 +22,8 @@ QString MainWindow::writeConfirmation(const SettingsBytes& toWrite) const
 {
     // From what the module holds as far as the window knows: a write that went out unconfirmed
     // is listed again.
-    const QStringList changes = settingChanges(model_.held().confirmed().value_or(model_.block()),
-                                               toWrite, userDecimalPoint());
+    const QStringList changes = settingChanges(
+        document_.held().confirmed().value_or(document_.block()), toWrite, userDecimalPoint());
     return QStringLiteral("Confirme Gravação dos Dados!!!!\n\n") +
            (changes.isEmpty() ? QStringLiteral("Nenhum valor alterado.") : changes.join(u'\n'));
 }
@@ -39,40 +38,31 @@ shell::Flow MainWindow::writeSettings(SettingsBytes fromWindow)
             window->session_.startLiveReadout();
     });
     const VerifiedWriteResult result =
-        co_await writeSettingsVerified(session_, model_.held(), fromWindow);
+        co_await writeSettingsVerified(session_, document_.held(), fromWindow);
     if (const auto* notRead = std::get_if<NotRead>(&result)) {
         reportCommunicationFailure(notRead->error, ModuleEffect::Untouched);
         co_return;
     }
     if (std::holds_alternative<ModuleChanged>(result)) {
-        distrustSettingsRead();
+        document_.distrust();
         reportModuleChanged();
         co_return;
     }
     if (const auto* unconfirmed = std::get_if<Unconfirmed>(&result)) {
-        model_.takeUnconfirmedWrite(unconfirmed->mayHold);
+        document_.takeUnconfirmedWrite(unconfirmed->mayHold);
         reportCommunicationFailure(unconfirmed->error, ModuleEffect::WriteUnconfirmed);
         // A write unanswered ends Gravar; a read-back unanswered is a link lost.
         if (!unconfirmed->writeAnswered)
             co_return;
-        ui_->gravar->setEnabled(false);
-        setLinkState(LinkState::LinkLost);
+        document_.exchangeFailed();
     } else if (const auto* differs = std::get_if<ReadBackDiffers>(&result)) {
         // The module holds what was read back: the next write may go to it, the edits keep
         // their marks.
-        model_.takeUnconfirmedWrite(differs->readBack);
+        document_.takeUnconfirmedWrite(differs->readBack);
         reportReadBackDifferences(differingValues(differs->written, differs->readBack));
     } else {
         shell::showMessage(QStringLiteral("Programação OK"), QStringLiteral("Gravação"));
         takeSettings(std::get<Written>(result).readBack);
     }
     takeLiveOnce(co_await session_.readLiveWindow(LiveWindow::At72, LiveBuffer::Readout));
-}
-
-void MainWindow::distrustSettingsRead()
-{
-    model_.distrust();
-    ui_->gravar->setEnabled(false);
-    ui_->sync->setColor(StatusLight::Color::Red);
-    setLinkState(LinkState::Connected);
 }

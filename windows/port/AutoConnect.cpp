@@ -4,8 +4,8 @@
 #include "PortWindow.h"
 
 #include "DeviceSession.h"
-#include "ModuleModel.h"
 #include "PortDetails.h"
+#include "SettingsDocument.h"
 #include "WindowForms.h"
 
 #include "MessageBox.h"
@@ -93,7 +93,7 @@ shell::Flow PortWindow::connectAutomatically(QList<PortEntry> candidates,
         Q_EMIT window->connectionReplaced();
         ended(true);
     });
-    model_.disconnect();
+    document_.disconnect();
     co_await session_.closePort();
     // Owned here, unless the window it sits over goes first.
     QPointer<QProgressDialog> progress =

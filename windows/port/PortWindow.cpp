@@ -1,10 +1,10 @@
 #include "PortWindow.h"
 
 #include "DeviceSession.h"
-#include "ModuleModel.h"
 #include "OpenFailureDetail.h"
 #include "PortChoice.h"
 #include "PortDetails.h"
+#include "SettingsDocument.h"
 #include "WindowForms.h"
 
 #include "FormSetup.h"
@@ -17,10 +17,10 @@
 #include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
-PortWindow::PortWindow(DeviceSession& session, ModuleModel& model, PortSources sources,
+PortWindow::PortWindow(DeviceSession& session, SettingsDocument& document, PortSources sources,
                        QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::PortWindow>()), session_(session), model_(model),
-      portList_(std::move(sources.list)),
+    : QDialog(parent), ui_(std::make_unique<Ui::PortWindow>()), session_(session),
+      document_(document), portList_(std::move(sources.list)),
       store_(sources.store ? std::move(sources.store) : LastAdapter::userStore()),
       lastAdapter_(*store_)
 {
@@ -116,7 +116,7 @@ shell::Flow PortWindow::button_OKClick()
     if (result.ok) {
         takeVersion(portTried_, result.bytes);
     } else {
-        model_.disconnect();
+        document_.disconnect();
         if (const OpenOutcome opened = result.opened.value_or(OpenOutcome{}); !opened) {
             shell::showMessage(QStringLiteral("Invalid COMM Port"), QStringLiteral("Fail"));
             close();
@@ -133,7 +133,7 @@ shell::Flow PortWindow::button_OKClick()
 void PortWindow::takeVersion(const QString& port, const FirmwareVersion& version)
 {
     const QString firmware = QStringLiteral("%1.%2").arg(version[0]).arg(version[1]);
-    model_.connect(port, firmware);
+    document_.connect(port, firmware);
     // Named as the list names it, or with its /dev/ path.
     const QString listed = port.startsWith(QStringLiteral("/dev/")) ? port.mid(5) : port;
     for (const PortEntry& entry : shownPorts_) {

@@ -17,14 +17,14 @@
 #include <memory>
 
 class DeviceSession;
-class ModuleModel;
+class SettingsDocument;
 
 namespace Ui {
 class PortWindow;
 }
 
 // The port window: the user picks a serial port and connects; OK opens it through the device
-// session and asks the device for its firmware version, which the model of the module then
+// session and asks the device for its firmware version, which the settings document then
 // holds with the port. Shown with exec(), it ends Accepted after OK, which replaces the
 // connection there was (connectionReplaced), and Rejected after Cancelar. The adapter a module
 // answered on is remembered for the next start, which preselects it when present.
@@ -32,7 +32,7 @@ class PortWindow : public QDialog {
     Q_OBJECT
 
 public:
-    PortWindow(DeviceSession& session, ModuleModel& model, PortSources sources = {},
+    PortWindow(DeviceSession& session, SettingsDocument& document, PortSources sources = {},
                QWidget* parent = nullptr);
     ~PortWindow() override;
 
@@ -68,7 +68,7 @@ Q_SIGNALS:
     void portsListed();
     // A port is about to be opened: portTried().
     void connecting();
-    // The connection there was is closed; the model holds what answered, if anything did.
+    // The connection there was is closed; the document holds what answered, if anything did.
     // Follows every connecting() of OK, also when something thrown ends the attempt.
     void connectionReplaced();
 
@@ -83,12 +83,12 @@ private:
     void showPorts(const QList<PortEntry>& ports);
     // The port named in the port box, blanks around it left out.
     QString chosenPort() const;
-    // The device on port answered: the model holds it, the version is shown in "Versão".
+    // The device on port answered: the document holds it, the version is shown in "Versão".
     void takeVersion(const QString& port, const FirmwareVersion& version);
 
     std::unique_ptr<Ui::PortWindow> ui_;
     DeviceSession& session_;
-    ModuleModel& model_;
+    SettingsDocument& document_;
     QString portTried_;
     QFutureWatcher<QList<PortEntry>> listing_;
     bool listAgain_ = false;

@@ -2,8 +2,8 @@
 
 #include "DeviceSession.h"
 #include "ModuleMessages.h"
-#include "ModuleModel.h"
 #include "ProgressWindow.h"
+#include "SettingsDocument.h"
 #include "VerifiedWrite.h"
 #include "WindowForms.h"
 
@@ -67,10 +67,10 @@ void reportSuccess()
 
 } // namespace
 
-ProgrammingDialog::ProgrammingDialog(DeviceSession& session, const ModuleModel& model,
+ProgrammingDialog::ProgrammingDialog(DeviceSession& session, const SettingsDocument& document,
                                      QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::ProgrammingDialog>()), session_(session),
-      model_(model)
+      document_(document)
 {
     ui_->setupUi(this);
     finishSetup(this);
@@ -126,14 +126,14 @@ void ProgrammingDialog::button_OKClick()
 
 bool ProgrammingDialog::mixtureRefused() const
 {
-    if (!model_.settingsRead()) {
+    if (!document_.settingsRead()) {
         shell::showMessage(QStringLiteral("Leia os ajustes (Ler) antes de programar a mistura."),
                            QStringLiteral("Aviso"));
         return true;
     }
     // The mixture is a share of the maximum correction the module works with: one typed and not
     // written would give the module a mixture for a limit it does not have.
-    if (model_.edits().fields[static_cast<std::size_t>(SettingField::limite_corr)]) {
+    if (document_.edits().fields[static_cast<std::size_t>(SettingField::limite_corr)]) {
         shell::showMessage(QStringLiteral("A Correção Máx. alterada ainda não está no módulo. "
                                           "Grave os ajustes (Gravar) antes de programar a "
                                           "mistura."),
@@ -226,7 +226,7 @@ shell::Flow ProgrammingDialog::writeMixture()
     const Running running(*this);
     const int share = mixValuesItems_->checkedId();
     const VerifiedWriteResult result = co_await writeMixtureVerified(
-        session_, model_.held(),
+        session_, document_.held(),
         [share](const SettingsBytes& moduleNow) { return mixtureByte(moduleNow, share); });
     if (const auto* notRead = std::get_if<NotRead>(&result)) {
         reportCommunicationFailure(notRead->error, ModuleEffect::Untouched);

@@ -15,7 +15,7 @@
 #include <optional>
 
 class DeviceSession;
-class ModuleModel;
+class SettingsDocument;
 class ProgressWindow;
 class QButtonGroup;
 
@@ -45,9 +45,10 @@ public:
     // Items of prog_type.
     enum Operation { Mixture, Reset, LearnLambdaRpm, LearnMap };
 
-    // model: what the main window holds of the module; the mixture is written only to a module
+    // document: what the main window holds of the module; the mixture is written only to a module
     // that agrees with it.
-    ProgrammingDialog(DeviceSession& session, const ModuleModel& model, QWidget* parent = nullptr);
+    ProgrammingDialog(DeviceSession& session, const SettingsDocument& document,
+                      QWidget* parent = nullptr);
     ~ProgrammingDialog() override;
 
     // The window that follows a learning procedure; set once, before the dialog is opened.
@@ -100,7 +101,7 @@ private:
 
     std::unique_ptr<Ui::ProgrammingDialog> ui_;
     DeviceSession& session_;
-    const ModuleModel& model_;
+    const SettingsDocument& document_;
     ProgressWindow* progressWindow_ = nullptr;
     ProgrammingOutcome outcome_;
     bool running_ = false; // an operation confirmed in the dialog has not ended yet

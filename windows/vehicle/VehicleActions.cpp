@@ -1,12 +1,12 @@
 // Arquivo > Dados do veículo…, and the question at the first Salvar without a car: the record
-// goes into the model, which keeps it for the settings shown and for this connection's module.
+// goes into the document, which keeps it for the settings shown and for this connection's module.
 
 #include "MainWindow.h"
 #include "VehicleDialog.h"
 
 namespace {
 
-QString whatTheRecordIsFor(const std::optional<ModuleModel::Connection>& connection)
+QString whatTheRecordIsFor(const std::optional<SettingsDocument::Connection>& connection)
 {
     if (!connection)
         return QStringLiteral("Os dados vão nos arquivos de ajustes salvos. Com o módulo "
@@ -20,15 +20,15 @@ QString whatTheRecordIsFor(const std::optional<ModuleModel::Connection>& connect
 
 void MainWindow::vehicleClick()
 {
-    VehicleDialog dialog(model_.vehicle(), VehicleDialog::Purpose::Edit,
-                         whatTheRecordIsFor(model_.connection()), this);
+    VehicleDialog dialog(document_.vehicle(), VehicleDialog::Purpose::Edit,
+                         whatTheRecordIsFor(document_.connection()), this);
     if (dialog.exec() == QDialog::Accepted)
-        model_.confirmVehicle(dialog.record());
+        document_.confirmVehicle(dialog.record());
 }
 
 bool MainWindow::askVehicleBeforeSave()
 {
-    if (model_.vehicle() || vehicleSkipped_)
+    if (document_.vehicle() || vehicleSkipped_)
         return true;
     VehicleDialog dialog(std::nullopt, VehicleDialog::Purpose::BeforeSave,
                          QStringLiteral("De que carro são estes ajustes? Os dados vão no arquivo; "
@@ -36,7 +36,7 @@ bool MainWindow::askVehicleBeforeSave()
                          this);
     switch (dialog.exec()) {
     case QDialog::Accepted:
-        model_.confirmVehicle(dialog.record());
+        document_.confirmVehicle(dialog.record());
         return true;
     case VehicleDialog::Skipped:
         vehicleSkipped_ = true;

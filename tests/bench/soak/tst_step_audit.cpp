@@ -15,6 +15,7 @@
 #include "PortWindow.h"
 #include "PortWindowWidgets.h"
 #include "SerialPort.h"
+#include "SettingsDocument.h"
 #include "SimulatedDevice.h"
 #include "ToolWindows.h"
 
@@ -70,7 +71,8 @@ private Q_SLOTS:
         const QTemporaryDir settingsFolder;
         DeviceSession session(makeExecutor(Executor::Inline, makeSystemSerialPort()),
                               makeTimerTicks(DeviceSession::LiveReadInterval));
-        ToolWindows windows(session, {},
+        SettingsDocument document;
+        ToolWindows windows(session, document, {},
                             PortSources{availablePorts, std::make_shared<QSettings>(
                                                             settingsFolder.filePath("zelvo.ini"),
                                                             QSettings::IniFormat)});
@@ -79,7 +81,7 @@ private Q_SLOTS:
         const BoxAnswerer boxes([answer](const QMessageBox&) { return answer; });
         SettingsOracle oracle(device.settings());
         SoakCounters counters;
-        StepAudit audit(device, windows.main(), oracle, counters);
+        StepAudit audit(device, document, oracle, counters);
 
         const QString port = QString::fromStdString(device.portName());
         QTimer::singleShot(0, &windows.port(), [&windows, port] {
@@ -92,7 +94,7 @@ private Q_SLOTS:
         audit.finish(lerClicked(0), boxes.answers());
 
         ui.heat_en->click();
-        QVERIFY(windows.model().hasUnwrittenChanges());
+        QVERIFY(document.hasUnwrittenChanges());
         device.changeModule();
         oracle.changeModule(device.settings());
 
