@@ -1,9 +1,11 @@
-// Automatic connection: the version query sent to each port that may have a Zelvo module behind
-// it, one at a time, until one answers.
+// Automatic connection: the question, then the probe job's progress and result shown; the job
+// sends the version query to each port that may have a Zelvo module behind it, one at a time,
+// until one answers.
 
 #include "PortWindow.h"
 
 #include "DeviceSession.h"
+#include "ModuleProbe.h"
 #include "PortDetails.h"
 #include "SettingsDocument.h"
 #include "WindowForms.h"
@@ -94,7 +96,6 @@ shell::Flow PortWindow::connectAutomatically(QList<PortEntry> candidates,
         ended(true);
     });
     document_.disconnect();
-    co_await session_.closePort();
     // Owned here, unless the window it sits over goes first.
     QPointer<QProgressDialog> progress =
         new QProgressDialog(QString(), QStringLiteral("Cancelar"), 0, int(candidates.size()),
@@ -109,40 +110,35 @@ shell::Flow PortWindow::connectAutomatically(QList<PortEntry> candidates,
     QObject::connect(progress, &QProgressDialog::canceled, this,
                      [this] { session_.cancelPending(); });
     progress->show();
-    const auto cancelled = [&progress] { return !progress || progress->wasCanceled(); };
-    QStringList tried;
-    for (qsizetype i = 0; i < candidates.size(); ++i) {
-        // Closed already: the connection there was and each port that gave no version.
-        if (cancelled())
-            co_return;
-        const QString port = candidates[i].name;
+    QStringList ports;
+    for (const PortEntry& candidate : candidates)
+        ports << candidate.name;
+    const auto trying = [this, progress, ports](qsizetype i) {
+        if (!progress)
+            return;
         progress->setLabelText(QStringLiteral("Tentando a porta %1 (%2 de %3)...")
-                                   .arg(port)
+                                   .arg(ports[i])
                                    .arg(i + 1)
-                                   .arg(candidates.size()));
+                                   .arg(ports.size()));
         progress->setValue(int(i));
-        portTried_ = port;
+        portTried_ = ports[i];
         Q_EMIT connecting();
-        const OpenResult result = co_await session_.openPort(port);
-        if (cancelled()) {
-            co_await session_.closePort();
-            co_return;
-        }
-        if (result.ok) {
-            // Gone, not hidden: a progress dialog shows itself again once its minimum duration
-            // has passed, over the box that follows and modal over it.
-            delete progress.data();
-            ui_->combo_porta->setEditText(port);
-            takeVersion(port, result.bytes);
-            co_return;
-        }
-        if (const OpenOutcome opened = result.opened.value_or(OpenOutcome{}); !opened) {
-            tried << QStringLiteral("%1: %2").arg(port, outcomeOf(opened));
-            continue;
-        }
-        tried << QStringLiteral("%1: %2").arg(port, outcomeOf({}));
-    }
+    };
+    const auto cancelled = [progress] { return !progress || progress->wasCanceled(); };
+    // Named first: GCC 12 destroys some temporaries of a co_await's full-expression twice.
+    QFuture<ProbeResult> probe = probeForModule(session_, ports, trying, cancelled);
+    const ProbeResult result = co_await probe;
+    // Gone, not hidden: a progress dialog shows itself again once its minimum duration has
+    // passed, over the box that follows and modal over it.
     delete progress.data();
-    shell::showDetailedMessage(QStringLiteral("Nenhum módulo respondeu."), tried.join(u'\n'),
-                               QStringLiteral("Falha"));
+    if (const auto* found = std::get_if<module_probe::Found>(&result.end)) {
+        ui_->combo_porta->setEditText(found->port);
+        takeVersion(found->port, found->version);
+    } else if (std::holds_alternative<module_probe::NoneAnswered>(result.end)) {
+        QStringList tried;
+        for (const module_probe::Silent& port : result.silent)
+            tried << QStringLiteral("%1: %2").arg(port.port, outcomeOf(port.opened));
+        shell::showDetailedMessage(QStringLiteral("Nenhum módulo respondeu."), tried.join(u'\n'),
+                                   QStringLiteral("Falha"));
+    }
 }
