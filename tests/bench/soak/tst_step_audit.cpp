@@ -69,7 +69,7 @@ private Q_SLOTS:
         device.start();
         const QTemporaryDir settingsFolder;
         DeviceSession session(makeExecutor(Executor::Inline, makeSystemSerialPort()),
-                              makeTimerTicks(DeviceSession::LiveReadInterval));
+                              SessionPacing::standard());
         ToolWindows windows(session, {},
                             PortSources{availablePorts, std::make_shared<QSettings>(
                                                             settingsFolder.filePath("zelvo.ini"),
