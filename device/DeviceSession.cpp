@@ -41,20 +41,20 @@ RequestOutcome writeBytes(FrameLink& link, DeviceCommand command, std::uint16_t 
 } // namespace
 
 DeviceSession::DeviceSession(std::unique_ptr<SerialPort> port)
-    : DeviceSession(makeThreadExecutor(std::move(port)), makeTimerTicks(LiveReadInterval))
+    : DeviceSession(makeThreadExecutor(std::move(port)), SessionPacing::standard())
 {
 }
 
-DeviceSession::DeviceSession(std::unique_ptr<LinkExecutor> executor,
-                             std::unique_ptr<TickSource> ticks, QObject* parent)
-    : QObject(parent), executor_(std::move(executor)), ticks_(std::move(ticks))
+DeviceSession::DeviceSession(std::unique_ptr<LinkExecutor> executor, SessionPacing pacing,
+                             QObject* parent)
+    : QObject(parent), executor_(std::move(executor)), pacing_(std::move(pacing))
 {
-    ticks_->setHandler([this] { liveTick(); });
+    pacing_.readoutTicks->setHandler([this] { liveTick(); });
 }
 
 DeviceSession::~DeviceSession()
 {
-    ticks_->stop();
+    pacing_.readoutTicks->stop();
     executor_->link().requestStop();
     pending_.clear();
     executor_.reset();
@@ -266,7 +266,7 @@ void DeviceSession::takeLiveRead(const LiveWindowRead& read)
     }
     // Only the user starts it again.
     liveReadout_ = false;
-    ticks_->stop();
+    pacing_.readoutTicks->stop();
     Q_EMIT liveReadFailed(read.error);
 }
 
@@ -282,9 +282,9 @@ void DeviceSession::updateTicks()
 {
     const bool othersAsked = !pending_.empty() || (running_ && !running_->periodic);
     if (!liveReadout_ || othersAsked)
-        ticks_->stop();
-    else if (!ticks_->active())
-        ticks_->start();
+        pacing_.readoutTicks->stop();
+    else if (!pacing_.readoutTicks->active())
+        pacing_.readoutTicks->start();
 }
 
 void DeviceSession::setPortOpen(bool open)

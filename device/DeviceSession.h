@@ -5,12 +5,12 @@
 // request returns a future that finishes on the session's thread, where a window's flow
 // (shell::Flow) goes on after it. Everything here is called on the thread that made the
 // session. The periodic live read belongs to the session too: it waits while any other request
-// is queued or under way.
+// is queued or under way. So does the pacing of its jobs' polls (SessionPacing).
 
 #include "DeviceResults.h"
 #include "LiveDataMap.h"
 #include "SerialPort.h"
-#include "TickSource.h"
+#include "SessionPacing.h"
 
 #include <QFuture>
 #include <QObject>
@@ -37,12 +37,12 @@ enum class LiveBuffer {
 class DeviceSession : public QObject {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds LiveReadInterval{500};
-
-    // The tool's: the exchanges on a thread of their own, never blocking the session's thread.
+    // The tool's: the exchanges on a thread of their own, never blocking the session's thread,
+    // paced by timers and the steady clock.
     explicit DeviceSession(std::unique_ptr<SerialPort> port);
-    // Exchanges run where executor runs them; the live readout ticks from ticks.
-    DeviceSession(std::unique_ptr<LinkExecutor> executor, std::unique_ptr<TickSource> ticks,
+    // Exchanges run where executor runs them; the live readout and the jobs' polls tick and tell
+    // the time as pacing says.
+    DeviceSession(std::unique_ptr<LinkExecutor> executor, SessionPacing pacing,
                   QObject* parent = nullptr);
     // Stops the exchange under way at its next attempt boundary and lets the executor end (the
     // thread's waits at most LinkThread::ShutdownWait for it); the futures of requests not run
@@ -76,7 +76,7 @@ public:
     // come). Stops the live readout without reporting it. Later requests run normally.
     void cancelPending();
 
-    // The periodic live read: ReadRam at 67 into the readout's buffer every LiveReadInterval,
+    // The periodic live read: ReadRam at 67 into the readout's buffer on each readout tick,
     // paused while another request is queued or under way and resumed a whole interval after the
     // last one ends. A good read emits liveRead(); a failed one stops the readout, which only a
     // later startLiveReadout() resumes, and emits liveReadFailed(). A read under way when the
@@ -87,6 +87,10 @@ public:
 
     // As the last finished request left the port.
     bool portOpen() const { return portOpen_; }
+
+    // What a job's poll ticks on; the job that polls sets its handler and starts and stops it.
+    TickSource& pollTicks() { return *pacing_.pollTicks; }
+    std::chrono::steady_clock::time_point now() const { return pacing_.clock(); }
 
 Q_SIGNALS:
     void liveRead(const LiveWindowBytes& window67);
@@ -120,7 +124,7 @@ private:
     void updateTicks();
 
     std::unique_ptr<LinkExecutor> executor_;
-    std::unique_ptr<TickSource> ticks_;
+    SessionPacing pacing_;
     // Touched only by exchanges, which run one at a time; shared so that one left running by
     // the destructor still has it.
     const std::shared_ptr<LiveWindowBytes> liveBuffer_ = std::make_shared<LiveWindowBytes>();

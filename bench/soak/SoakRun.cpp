@@ -61,7 +61,7 @@ void runSoak(std::chrono::milliseconds duration, std::uint32_t seed, int reportF
     BudgetedPort& watched = *port;
     // Inline: the random user's moves expect each click's exchanges done when it returns.
     DeviceSession session(makeExecutor(Executor::Inline, std::move(port)),
-                          makeTimerTicks(DeviceSession::LiveReadInterval));
+                          SessionPacing::standard());
     SettingsDocument document;
     ToolWindows windows(session, document);
     windows.main().show();

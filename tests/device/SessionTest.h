@@ -1,8 +1,8 @@
 #pragma once
 
 // A device session on the system's serial port, against an unpaced simulator whose clock
-// stands still, with the live read ticked by hand; its link waits the short test timing unless
-// given another.
+// stands still unless the test moves it, the session's time the same and its ticks given by
+// hand; its link waits the short test timing unless given another.
 
 #include "DeviceSession.h"
 #include "Executors.h"
@@ -21,10 +21,10 @@ public:
         : device(clock.simulator())
     {
         device.start();
-        auto ownTicks = std::make_unique<ManualTicks>();
-        ticks = ownTicks.get();
         session = std::make_unique<DeviceSession>(
-            makeExecutor(executor, makeSystemSerialPort(), linkTiming), std::move(ownTicks));
+            makeExecutor(executor, makeSystemSerialPort(), linkTiming),
+            pacing.give(clock.steady()));
+        ticks = pacing.readout;
     }
     ~SessionFixture() { session.reset(); }
 
@@ -58,6 +58,7 @@ public:
 
     ManualClock clock;
     sim::SimulatedDevice device;
-    ManualTicks* ticks = nullptr; // owned by the session
+    HandPacing pacing;
+    ManualTicks* ticks = nullptr; // the live readout's, owned by the session
     std::unique_ptr<DeviceSession> session;
 };

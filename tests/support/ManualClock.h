@@ -4,16 +4,23 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 
-// Device time that moves only when the test says so, so that the simulator's live bytes and
-// procedures are known at every request.
+// Time that moves only when the test says so: the simulator's, so that its live bytes and
+// procedures are known at every request, and the device session's, by which its jobs time the
+// module's silence.
 class ManualClock {
 public:
     sim::DeviceClock clock()
     {
         return [this] { return std::chrono::milliseconds(now_.load()); };
     }
+    std::function<std::chrono::steady_clock::time_point()> steady()
+    {
+        return [this] { return std::chrono::steady_clock::time_point(clock()()); };
+    }
     void set(std::chrono::milliseconds now) { now_ = now.count(); }
+    void advance(std::chrono::milliseconds by) { now_ += by.count(); }
 
     // An unpaced simulator on this clock.
     sim::SimulatorOptions simulator()

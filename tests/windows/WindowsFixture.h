@@ -6,6 +6,8 @@
 #include "Executors.h"
 #include "MainWindow.h"
 #include "MainWindowWidgets.h"
+#include "ManualTicks.h"
+#include "ModalScript.h"
 #include "PortWindow.h"
 #include "PortWindowWidgets.h"
 #include "ProgrammingDialog.h"
@@ -16,7 +18,6 @@
 #include "SettingsDocument.h"
 #include "SimulatedDevice.h"
 #include "StatusLight.h"
-#include "TimedTicks.h"
 #include "ToolWindows.h"
 #include "ValueLogTools.h"
 
@@ -54,12 +55,12 @@ public:
 
     // The windows over a session on port, the main one shown; the simulator is left as it is.
     // Inline, each request runs to its end before the call returns, so a click's flow has
-    // ended when the click returns; the live readout ticks from a timer.
+    // ended when the click returns; the live readout and the learning's poll tick only when the
+    // test ticks them.
     void open(std::unique_ptr<SerialPort> port)
     {
-        auto ticks = std::make_unique<TimedTicks>();
-        ticks_ = ticks.get();
-        session_.emplace(makeExecutor(executor, std::move(port), linkTiming), std::move(ticks));
+        session_.emplace(makeExecutor(executor, std::move(port), linkTiming),
+                         pacing_.give(sessionClock));
         document_.emplace();
         windows_.emplace(*session_, *document_, wallClock, ports);
         forms_.emplace(*windows_);
@@ -93,7 +94,23 @@ public:
     LiveValueFeed& feed() { return windows_->feed(); }
     DeviceSession& session() { return *session_; }
     // A periodic live read now; false when the readout is stopped.
-    bool tickReadout() { return ticks_->tickNow(); }
+    bool tickReadout() { return pacing_.readout->tick(); }
+    // The learning's poll, ticked by hand.
+    ManualTicks& pollTicks() { return *pacing_.poll; }
+    // A step of a ModalScript: the poll's next tick, once the progress window waits for it with
+    // no box over it; then act.
+    ModalScript::Step pollTick(std::function<void()> act = {})
+    {
+        return {[this] {
+                    return QApplication::activeModalWidget() == &progressWindow() &&
+                           pollTicks().active();
+                },
+                [this, act = std::move(act)] {
+                    pollTicks().tick();
+                    if (act)
+                        act();
+                }};
+    }
     SettingsDocument& document() { return *document_; }
 
     // The windows' widgets, found by their object names.
@@ -101,7 +118,6 @@ public:
     PortWindowWidgets& portForm() { return forms_->port; }
     ProgrammingDialogWidgets& programmingForm() { return forms_->programming; }
     ProgressWindowWidgets& progressForm() { return forms_->progress; }
-    QTimer& pollTimer() { return *formChild<QTimer>(progressWindow(), "pollTimer"); }
     QString port() const { return QString::fromStdString(device.portName()); }
 
     // Presses Config., types the port and presses OK (or Cancelar); boxes are answered by
@@ -134,6 +150,8 @@ public:
     LinkTiming linkTiming = shortLinkTiming();
     // Stamps the live reads of the windows opened next; empty: the system's clock.
     LiveValueFeed::WallClock wallClock;
+    // The time of the session opened next, by which the learning times the module's silence.
+    SteadyClock sessionClock = standingClock();
 
 private:
     QTemporaryDir settingsFolder_;
@@ -159,7 +177,7 @@ private:
     };
 
     std::optional<DeviceSession> session_;
-    TimedTicks* ticks_ = nullptr; // owned by the session
+    HandPacing pacing_;
     std::optional<SettingsDocument> document_;
     std::optional<ToolWindows> windows_;
     std::optional<Forms> forms_;

@@ -11,7 +11,7 @@
 
 // The base of the window tests: the tool's windows on a new unpaced simulator for every test,
 // whose device time moves only when the test sets the clock. The live reads are stamped with
-// the same time, counted from WallEpoch.
+// the same time, counted from WallEpoch, and the session's jobs time the module by it.
 class WindowsTest : public QObject {
 public:
     inline static const QDateTime WallEpoch{QDate(2026, 12, 16), QTime(14, 0),
@@ -25,6 +25,7 @@ protected:
         windows->executor = executor;
         windows->linkTiming = linkTiming;
         windows->wallClock = [this] { return WallEpoch.addMSecs(clock.clock()().count()); };
+        windows->sessionClock = clock.steady();
         windows->setUp();
     }
 
@@ -45,7 +46,7 @@ protected:
     PortWindowWidgets& portForm() { return windows->portForm(); }
     ProgrammingDialogWidgets& programmingForm() { return windows->programmingForm(); }
     ProgressWindowWidgets& progressForm() { return windows->progressForm(); }
-    QTimer& pollTimer() { return windows->pollTimer(); }
+    ManualTicks& pollTicks() { return windows->pollTicks(); }
     sim::SimulatedDevice& device() { return windows->device; }
 
     ManualClock clock;

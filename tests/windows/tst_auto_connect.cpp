@@ -320,8 +320,8 @@ private Q_SLOTS:
         const sim::SimulatedDevice& silent = simulators.add(false);
         const sim::SimulatedDevice& answering = simulators.add(true);
         DeviceSession session(makeSystemSerialPort());
-        SettingsDocument model;
-        PortWindow port(session, model);
+        SettingsDocument document;
+        PortWindow port(session, document);
         BoxDriver boxes(yesThenOk());
         QString shown;
         QTimer cancel;
@@ -342,7 +342,7 @@ private Q_SLOTS:
         QVERIFY2(silent.receivedFrames().size() < 3, "the query went on after Cancelar");
         QCOMPARE(answering.receivedFrames().size(), 0u);
         QVERIFY(!session.portOpen());
-        QVERIFY(!model.connection().has_value());
+        QVERIFY(!document.connection().has_value());
         QVERIFY2(shown.startsWith("Tentando a porta "), qPrintable(shown));
     }
 };

@@ -1,6 +1,6 @@
 // The learning procedures end to end against the simulator: Programar starts one, the
-// progress window follows it to completion or Cancel, and the next Ler shows what the device
-// has learnt.
+// progress window follows it, tick by tick as the test gives them, to completion or Cancel, and
+// the next Ler shows what the device has learnt.
 
 #include "ProgrammingDriver.h"
 #include "ProgressWindow.h"
@@ -59,7 +59,11 @@ class LearningTest : public ProgrammingDriver {
         }));
     }
 
-    bool polling() { return progressWindow().isVisible() && statusReads() >= 1; }
+    // The poll's next tick, then act.
+    ModalScript::Step tick(std::function<void()> act = {})
+    {
+        return windows->pollTick(std::move(act));
+    }
 
     // Programar with the learning operation confirmed, then the steps in the progress window.
     void learn(Operation operation, std::vector<ModalScript::Step> inProgress)
@@ -122,12 +126,14 @@ private Q_SLOTS:
     {
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         bool promptsEverShown = false;
+        const auto notePrompts = [&] { promptsEverShown = promptsEverShown || !promptsHidden(); };
 
-        learn(LearnLambdaRpm, {{[&] {
-                                    promptsEverShown = promptsEverShown || !promptsHidden();
-                                    return polling();
-                                },
-                                [this] { clock.set(LambdaRpmEnd); }}});
+        learn(LearnLambdaRpm, {tick([&] {
+                                   notePrompts();
+                                   QCOMPARE(statusReads(), std::size_t(1));
+                                   clock.set(LambdaRpmEnd);
+                               }),
+                               tick(notePrompts)});
 
         QCOMPARE(progressForm().mensagem->text(), QStringLiteral("Programando Sonda / RPM"));
         QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, Completed}));
@@ -151,25 +157,32 @@ private Q_SLOTS:
     void mapLearningShowsThePromptsAndRunsToCompletion()
     {
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
-        std::size_t readsAtIdle = 0;
+        QString prompts; // after each tick: H both hidden, S both shown, M out of step
+        const auto notePrompts = [&] {
+            prompts += promptsShown() ? u'S' : promptsHidden() ? u'H' : u'M';
+        };
 
         learn(LearnMap, {
-                            {[this] { return polling(); }, [this] { clock.set(MapUnderLoad); }},
-                            {[this] { return promptsShown(); }, [] {}},
-                            {[this] { return promptsHidden(); }, [] {}},
-                            {[this] { return promptsShown(); },
-                             [&] {
-                                 clock.set(MapIdleAgain);
-                                 readsAtIdle = statusReads();
-                             }},
+                            tick([&] {
+                                notePrompts();
+                                clock.set(MapUnderLoad);
+                            }),
+                            tick(notePrompts),
+                            tick(notePrompts),
+                            tick([&] {
+                                notePrompts();
+                                clock.set(MapIdleAgain);
+                            }),
                             // Without the request the prompts stay as they are.
-                            {[&] { return statusReads() >= readsAtIdle + 2; },
-                             [this] {
-                                 QVERIFY(promptsShown());
-                                 clock.set(MapEnd);
-                             }},
+                            tick(notePrompts),
+                            tick([&] {
+                                notePrompts();
+                                clock.set(MapEnd);
+                            }),
+                            tick(),
                         });
 
+        QCOMPARE(prompts, QStringLiteral("HSHSSS"));
         QCOMPARE(progressForm().mensagem->text(), QStringLiteral("Programando Sensor MAP"));
         QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, Completed}));
         QVERIFY(promptsHidden());
@@ -182,12 +195,11 @@ private Q_SLOTS:
     void cancelStopsTheDevicesProcedure()
     {
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
-        learn(LearnMap, {{[this] { return polling(); }, [this] { clock.set(MapEnd); }}});
+        learn(LearnMap, {tick([this] { clock.set(MapEnd); }), tick()});
         QCOMPARE(main().map_prg->color(), StatusLight::Color::Lime);
         clock.set(MapEnd + 1min);
 
-        learn(LearnLambdaRpm, {{[this] { return polling(); },
-                                [this] { clickLater(progressForm().button_Cancel); }}});
+        learn(LearnLambdaRpm, {tick([this] { clickLater(progressForm().button_Cancel); })});
 
         QCOMPARE(
             describeBoxes(boxes.seen).mid(2),
@@ -196,23 +208,23 @@ private Q_SLOTS:
         QCOMPARE(frames.mid(frames.size() - 2),
                  (QStringList{"f30d00010100ce", separateSettingsReadHex()}));
         QVERIFY(!progressWindow().isVisible());
-        QVERIFY(!pollTimer().isActive());
+        QVERIFY(!pollTicks().active());
         clock.set(MapEnd + 2min);
         QCOMPARE(windows->device.ram()[exchange::ProgramStatusAddress], 0);
         expectLearnt(0);
     }
 
     // The abort cannot be sent: the window says it may not have reached the module; the
-    // restarted readout then reports the loss as its own, a read that writes nothing.
+    // restarted readout then reports the loss as its own at its next tick, a read that writes
+    // nothing.
     void cancelWithTheCableOut()
     {
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
 
-        learn(LearnMap, {{[this] { return polling(); },
-                          [this] {
-                              windows->device.stop();
-                              clickLater(progressForm().button_Cancel);
-                          }}});
+        learn(LearnMap, {tick([this] {
+                  windows->device.stop();
+                  clickLater(progressForm().button_Cancel);
+              })});
 
         const QString failure = QStringLiteral("Falha: Falha na Comunicação [OK]");
         QCOMPARE(describeBoxes(boxes.seen), (QStringList{Confirmation, CancelQuestion, failure}));
@@ -221,9 +233,10 @@ private Q_SLOTS:
         QVERIFY(!progressWindow().isVisible());
         QVERIFY(!programmingDialog().isVisible());
         QVERIFY(promptsHidden());
-        QTRY_COMPARE_WITH_TIMEOUT(describeBoxes(boxes.seen),
-                                  (QStringList{Confirmation, CancelQuestion, failure, failure}),
-                                  20000);
+        QVERIFY(readoutRunning());
+        QVERIFY(windows->tickReadout());
+        QCOMPARE(describeBoxes(boxes.seen),
+                 (QStringList{Confirmation, CancelQuestion, failure, failure}));
         QVERIFY(boxes.seen[3].detail.startsWith(
             QStringLiteral("A leitura dos valores instantâneos parou; ela não grava nada no "
                            "módulo.")));

@@ -230,16 +230,15 @@ private Q_SLOTS:
         const ModalScript script({
             {[this] { return dialogOpen(); }, [this] { pickAndConfirm(LearnMap); }},
             {[this] { return progressWindow().isVisible(); }, [this] { clock.set(70s); }},
-            {[this] {
-                 return progressForm().atual_temp->text() != QStringLiteral("0") &&
-                        !progressForm().mensagem2->isHidden();
-             },
-             [&, this] {
-                 const ProgressWindowWidgets& ui = progressForm();
-                 progressFields = {ui.atual_temp->text(), ui.atual_map->text(),
-                                   ui.atual_lambda->text()};
-                 clock.set(90s);
-             }},
+            windows->pollTick([&, this] {
+                const ProgressWindowWidgets& ui = progressForm();
+                QVERIFY(ui.atual_temp->text() != QStringLiteral("0"));
+                QVERIFY(!ui.mensagem2->isHidden());
+                progressFields = {ui.atual_temp->text(), ui.atual_map->text(),
+                                  ui.atual_lambda->text()};
+                clock.set(90s);
+            }),
+            windows->pollTick(), // the procedure has ended
         });
         main().prog->click();
         QVERIFY(script.finished());

@@ -87,7 +87,7 @@ class ProgrammingTest : public ProgrammingDriver {
     {
         QVERIFY(!programmingDialog().isVisible());
         QVERIFY(!progressWindow().isVisible());
-        QVERIFY(!pollTimer().isActive());
+        QVERIFY(!pollTicks().active());
         QVERIFY(readoutRunning());
     }
 

@@ -144,7 +144,7 @@ private Q_SLOTS:
                                                               tryToClose();
                                                       });
                                               }}};
-        if (operation == LearnLambdaRpm || operation == LearnMap)
+        if (operation == LearnLambdaRpm || operation == LearnMap) {
             steps.push_back({[this] { return progressWindow().isVisible(); },
                              [&, this] {
                                  if (followed)
@@ -152,6 +152,8 @@ private Q_SLOTS:
                                  readoutUnderProgress = readoutRunning();
                                  clock.set(Ended);
                              }});
+            steps.push_back(windows->pollTick()); // its reads find the procedure ended
+        }
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         const ModalScript script(std::move(steps));
 

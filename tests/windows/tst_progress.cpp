@@ -1,6 +1,8 @@
 // The progress window's polling, prompts, completion and Cancel, against a scripted device
-// that gives it any sequence of status bytes.
+// that gives it any sequence of status bytes; the poll ticks, and time moves, by the test's
+// hand.
 
+#include "ManualClock.h"
 #include "ModalScript.h"
 #include "ProgressWindow.h"
 #include "ScriptedDevicePort.h"
@@ -15,6 +17,8 @@
 
 #include <algorithm>
 #include <deque>
+
+using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(Learning)
 
@@ -46,6 +50,7 @@ class ProgressTest : public QObject, WindowsFixture {
     int liveTicksUnanswered = 0; // the first ticks whose live reads get no reply
     bool acknowledgesProgramMode = true;
 
+    ManualClock clock;
     std::vector<SeenRequest> requests;
     // Each tick of the window: the addresses read, a retry not repeated, and the sensor fields
     // as the tick found them.
@@ -126,23 +131,39 @@ class ProgressTest : public QObject, WindowsFixture {
                 progress().atual_lambda->text()};
     }
 
-    // Shows the progress window as the dialog does once the device has started procedure, and
-    // returns when it has closed.
-    void follow(Learning procedure)
+    // The poll's next tick, then act.
+    ModalScript::Step tick(std::function<void()> act = {})
+    {
+        return pollTick([this, act = std::move(act)] {
+            ++ticksDone;
+            if (act)
+                act();
+        });
+    }
+
+    std::vector<ModalScript::Step> ticksInTurn(qsizetype count)
+    {
+        return std::vector<ModalScript::Step>(std::size_t(count), tick());
+    }
+
+    // Shows the progress window as the dialog does once the device has started procedure, plays
+    // steps in it, and returns when it has closed.
+    void follow(Learning procedure, std::vector<ModalScript::Step> steps)
     {
         promptsAtStatusReads.clear();
         requests.clear();
         ticks.clear();
         ticksDone = 0;
-        const ModalScript watchdog({});
+        const ModalScript script(std::move(steps));
         progressWindow().followProcedure(procedure, QStringLiteral("Programando"));
-        QVERIFY(!watchdog.timedOut());
+        QVERIFY(script.finished());
+        QVERIFY(!script.timedOut());
     }
 
     void expectClosed()
     {
         QVERIFY(!progressWindow().isVisible());
-        QVERIFY(!pollTimer().isActive());
+        QVERIFY(!pollTicks().active());
         QVERIFY(progress().mensagem2->isHidden());
         QVERIFY(progress().mensagem3->isHidden());
     }
@@ -154,10 +175,10 @@ private Q_SLOTS:
         liveWindow = Payload(10, 0);
         liveTicksUnanswered = 0;
         acknowledgesProgramMode = true;
+        clock.set(0ms);
+        sessionClock = clock.steady();
         open(std::make_unique<ScriptedDevicePort>(
             [this](const sim::Request& request) { return answer(request); }));
-        // Runs after the window's own handler, connected first: during tick k, ticksDone is k.
-        connect(&pollTimer(), &QTimer::timeout, this, [this] { ++ticksDone; });
         BoxDriver boxes;
         connectTo(QStringLiteral("scripted"));
         QVERIFY(document().connection().has_value());
@@ -198,11 +219,12 @@ private Q_SLOTS:
         statuses.assign(sequence.begin(), sequence.end());
         bool pollingDuringMessage = true;
         BoxDriver boxes([&](QMessageBox* box) {
-            pollingDuringMessage = pollTimer().isActive();
+            pollingDuringMessage = pollTicks().active();
             box->button(QMessageBox::Ok)->click();
         });
 
-        follow(procedure);
+        // One tick a status: the last completes.
+        follow(procedure, ticksInTurn(sequence.size()));
 
         QCOMPARE(promptsAtStatusReads, prompts);
         QCOMPARE(describeBoxes(boxes.seen), QStringList{Completed});
@@ -228,7 +250,7 @@ private Q_SLOTS:
         statuses = {0x00};
         BoxDriver boxes;
 
-        follow(Learning::Map);
+        follow(Learning::Map, {tick()});
 
         QCOMPARE(requests.size(), std::size_t(2));
         QVERIFY(requests[0].data == Payload(exchange::LiveWindowCount, 0));
@@ -254,7 +276,7 @@ private Q_SLOTS:
         QFETCH(QStringList, fields);
         liveWindow = Payload(window.begin(), window.end());
         BoxDriver boxes;
-        follow(Learning::LambdaRpm);
+        follow(Learning::LambdaRpm, {tick()});
         QCOMPARE(sensorFields(), fields);
     }
 
@@ -264,14 +286,14 @@ private Q_SLOTS:
     {
         BoxDriver boxes;
         liveWindow = Payload{0xFF, 0xAA, 0xFF, 0x66, 0x80, 0, 0, 0, 0, 0};
-        follow(Learning::LambdaRpm);
+        follow(Learning::LambdaRpm, {tick()});
         const QString first = QStringLiteral("-65 1.00 2509");
         QCOMPARE(sensorFields().join(u' '), first);
 
         liveWindow = Payload(10, 0);
         liveTicksUnanswered = 2;
         statuses = {0x40, 0x00};
-        follow(Learning::LambdaRpm);
+        follow(Learning::LambdaRpm, ticksInTurn(4));
 
         QCOMPARE(addressesByTick(), (QList<QList<int>>{{72}, {72}, {72, 100}, {72, 100}}));
         QStringList fields;
@@ -283,28 +305,38 @@ private Q_SLOTS:
         expectClosed();
     }
 
-    // The window says so once the device has not answered for 3 s, and stays open for Cancel.
+    // The window says so once the device has not answered for more than 3 s since the start,
+    // and stays open for Cancel; an answer clears it.
     void aSilentDeviceIsShownUntilItAnswers()
     {
         liveWindow.reset();
         statuses = {0x01};
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
+        QList<bool> shownAtTicks;
         QList<QList<int>> readWhileSilent;
-        const ModalScript script({
-            {[this] { return silenceShown(); },
-             [&] {
-                 readWhileSilent = addressesByTick();
-                 liveWindow = Payload(10, 0);
-             }},
-            {[&] { return !silenceShown() && statusReads() > 0; },
-             [this] { clickLater(progress().button_Cancel); }},
-        });
+        std::vector<ModalScript::Step> steps;
+        for (const auto at : {1000ms, 2000ms, 3000ms, 3500ms})
+            steps.push_back(tick([&, at] {
+                shownAtTicks << silenceShown();
+                clock.set(at); // when the next tick comes
+            }));
+        steps.push_back(tick([&] {
+            shownAtTicks << silenceShown();
+            readWhileSilent = addressesByTick();
+            liveWindow = Payload(10, 0);
+            clock.set(4000ms);
+        }));
+        steps.push_back(tick([&] {
+            shownAtTicks << silenceShown();
+            QVERIFY(statusReads() > 0);
+            clickLater(progress().button_Cancel);
+        }));
 
-        follow(Learning::Map);
+        follow(Learning::Map, std::move(steps));
 
-        QVERIFY(script.finished());
-        QVERIFY(!readWhileSilent.isEmpty());
-        QCOMPARE(readWhileSilent, QList<QList<int>>(readWhileSilent.size(), {72}));
+        // The ticks at 0, 1, 2, 3, 3.5 and 4 s; the last one answered.
+        QCOMPARE(shownAtTicks, (QList<bool>{false, false, false, false, true, false}));
+        QCOMPARE(readWhileSilent, QList<QList<int>>(5, {72}));
         QCOMPARE(describeBoxes(boxes.seen), (QStringList{CancelQuestion, Aborted}));
         expectClosed();
         QVERIFY(!silenceShown());
@@ -332,18 +364,17 @@ private Q_SLOTS:
         acknowledgesProgramMode = acknowledged;
         statuses = {0x03};
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
-        const ModalScript script({{[this] { return !progress().mensagem2->isHidden(); },
-                                   [enterKey, this] {
-                                       if (enterKey)
-                                           QTest::keyClick(&progressWindow(), Qt::Key_Return);
-                                       else
-                                           progressForm().button_Cancel->click();
-                                   }}});
+        bool promptsShown = false;
 
-        follow(Learning::Map);
+        follow(Learning::Map, {tick([&] {
+                   promptsShown = !progress().mensagem2->isHidden();
+                   if (enterKey)
+                       QTest::keyClick(&progressWindow(), Qt::Key_Return);
+                   else
+                       progressForm().button_Cancel->click();
+               })});
 
-        QVERIFY(script.finished());
-        QVERIFY(!script.timedOut());
+        QVERIFY(promptsShown);
         QCOMPARE(describeBoxes(boxes.seen), messages);
         if (!acknowledged)
             QVERIFY(boxes.seen[1].detail.startsWith(
@@ -357,7 +388,7 @@ private Q_SLOTS:
         // The next procedure starts with the prompts hidden.
         acknowledgesProgramMode = true;
         statuses = {0x01, 0x00};
-        follow(Learning::Map);
+        follow(Learning::Map, ticksInTurn(2));
         QCOMPARE(promptsAtStatusReads, QStringLiteral("HH"));
     }
 
@@ -366,32 +397,32 @@ private Q_SLOTS:
     void cancelAsksFirst()
     {
         statuses = {0x01};
-        bool pollingUnderQuestion = true;
+        bool pollingUnderABox = false;
         int questions = 0;
         BoxDriver boxes([&](QMessageBox* box) {
-            pollingUnderQuestion = pollingUnderQuestion && pollTimer().isActive();
+            pollingUnderABox = pollingUnderABox || pollTicks().active();
             if (box->button(QMessageBox::Yes) && questions++ == 0)
                 QTest::keyClick(box, Qt::Key_Return);
             else
                 BoxDriver::press(QMessageBox::Yes)(box);
         });
         qsizetype readsAfterNo = 0;
-        const ModalScript script({
-            {[this] { return statusReads() >= 1; },
-             [this] {
-                 QTimer::singleShot(0, &progressWindow(),
-                                    [this] { QTest::keyClick(&progressWindow(), Qt::Key_Return); });
-             }},
-            {[&] { return questions == 1 && pollTimer().isActive(); },
-             [&] { readsAfterNo = statusReads(); }},
-            {[&] { return statusReads() > readsAfterNo; },
-             [this] { clickLater(progress().button_Cancel); }},
-        });
 
-        follow(Learning::Map);
+        follow(Learning::Map, {
+                                  tick([this] {
+                                      QTimer::singleShot(0, &progressWindow(), [this] {
+                                          QTest::keyClick(&progressWindow(), Qt::Key_Return);
+                                      });
+                                  }),
+                                  {[&] { return questions == 1 && pollTicks().active(); },
+                                   [&] { readsAfterNo = statusReads(); }},
+                                  tick([&] {
+                                      QVERIFY(statusReads() > readsAfterNo);
+                                      clickLater(progress().button_Cancel);
+                                  }),
+                              });
 
-        QVERIFY(script.finished());
-        QVERIFY(!pollingUnderQuestion);
+        QVERIFY(!pollingUnderABox);
         QCOMPARE(describeBoxes(boxes.seen), (QStringList{CancelQuestion, CancelQuestion, Aborted}));
         // One ProgramMode only: the abort after the second Yes.
         QCOMPARE(std::count_if(requests.begin(), requests.end(),
@@ -406,23 +437,20 @@ private Q_SLOTS:
         BoxDriver boxes(BoxDriver::press(QMessageBox::Yes));
         qsizetype readsBefore = 0;
         bool openAfterwards = false;
-        const ModalScript script({
-            {[this] { return statusReads() >= 1; },
-             [&] {
-                 QTest::keyClick(&progressWindow(), Qt::Key_Escape);
-                 progressWindow().windowHandle()->close();
-                 readsBefore = statusReads();
-             }},
-            {[&] { return statusReads() > readsBefore; },
-             [&] {
-                 openAfterwards = progressWindow().isVisible();
-                 progressForm().button_Cancel->click();
-             }},
-        });
 
-        follow(Learning::Map);
+        follow(Learning::Map, {
+                                  tick([&] {
+                                      QTest::keyClick(&progressWindow(), Qt::Key_Escape);
+                                      progressWindow().windowHandle()->close();
+                                      readsBefore = statusReads();
+                                  }),
+                                  tick([&] {
+                                      QVERIFY(statusReads() > readsBefore);
+                                      openAfterwards = progressWindow().isVisible();
+                                      progressForm().button_Cancel->click();
+                                  }),
+                              });
 
-        QVERIFY(script.finished());
         QVERIFY(openAfterwards);
         QCOMPARE(describeBoxes(boxes.seen), (QStringList{CancelQuestion, Aborted}));
         expectClosed();

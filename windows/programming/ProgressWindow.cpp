@@ -8,25 +8,12 @@
 #include "GuardedConnect.h"
 #include "MessageBox.h"
 #include "NumberText.h"
-#include "Timer.h"
-
-#include <QPointer>
-#include <QScopeGuard>
-
-namespace {
-
-// How long the device may stay silent before the window says so.
-constexpr qint64 SilenceShownAfterMs = 3000;
-
-} // namespace
 
 ProgressWindow::ProgressWindow(DeviceSession& session, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::ProgressWindow>()), session_(session)
 {
     ui_->setupUi(this);
     finishSetup(this);
-    pollTimer_ = shell::makeTimer(this, &ProgressWindow::pollProcedure);
-    pollTimer_->setObjectName(QStringLiteral("pollTimer"));
     shell::connectHandler(ui_->button_Cancel, &QPushButton::clicked, this,
                           &ProgressWindow::button_CancelClick);
 }
@@ -36,84 +23,54 @@ ProgressWindow::~ProgressWindow() = default;
 void ProgressWindow::followProcedure(Learning procedure, const QString& message)
 {
     ui_->mensagem->setText(message);
-    procedure_ = procedure;
-    sinceAnswer_.start(); // the device has just acknowledged the start
-    pollTimer_->start();
+    follow(procedure);
     exec();
 }
 
-shell::Flow ProgressWindow::pollProcedure()
+shell::Flow ProgressWindow::follow(Learning procedure)
 {
-    // A tick while the last one's reads are under way is skipped, as a timer blocked by them
-    // would skip it.
-    if (polling_)
-        co_return;
-    polling_ = true;
-    const auto done = qScopeGuard([window = QPointer(this)] {
-        if (window)
-            window->polling_ = false;
-    });
-    // A live read left unanswered ends the tick: a silent device then holds the poll up for
-    // one exchange at a time, not two. After each wait, a procedure ended or cancelled
-    // meanwhile (the timer stopped) is left alone.
-    const LiveWindowRead live = co_await session_.readLiveWindow(LiveWindow::At72, LiveBuffer::Own);
-    if (!pollTimer_->isActive())
-        co_return;
-    if (!answered(live))
-        co_return;
-    showSensors(live.bytes);
-    const ProgramStatusRead status = co_await session_.readProgramStatus(live.bytes);
-    if (!pollTimer_->isActive() || !answered(status))
-        co_return; // the next tick tries again
-
-    if (!learningRunning(procedure_, status.bytes[0])) {
-        endProcedure();
-        shell::showMessage(QStringLiteral("Programação Completada!"), QStringLiteral("Completada"));
-        accept();
-    } else if (procedure_ == Learning::Map &&
-               (status.bytes[0] & programStatus::DriverActionsRequested)) {
-        // Inverted together from hidden, the two prompts blink in step.
-        ui_->mensagem2->setVisible(ui_->mensagem2->isHidden());
-        ui_->mensagem3->setVisible(ui_->mensagem3->isHidden());
-    }
-}
-
-bool ProgressWindow::answered(const RequestOutcome& outcome)
-{
-    if (outcome.ok) {
-        sinceAnswer_.start();
-        ui_->sem_comunicacao->hide();
-        return true;
-    }
-    if (sinceAnswer_.hasExpired(SilenceShownAfterMs))
-        ui_->sem_comunicacao->show();
-    return false;
-}
-
-shell::Flow ProgressWindow::button_CancelClick()
-{
-    // Aborting resets everything the device has learnt, so it is asked first, with no poll
-    // under the question: the one under way ends at its next attempt.
-    pollTimer_->stop();
-    session_.cancelPending();
-    if (shell::showMessage(QStringLiteral("Cancelar apaga a programação aprendida do módulo (MAP "
-                                          "e Sonda/RPM). Cancelar mesmo assim?"),
-                           QStringLiteral("Aviso"),
-                           shell::Buttons::YesNoDefaultNo) != QMessageBox::Yes) {
-        pollTimer_->start();
-        co_return;
-    }
-    const RequestOutcome aborted = co_await session_.programMode(ProgramReset);
+    job_ = std::make_unique<LearningJob>(session_, procedure);
+    connect(job_.get(), &LearningJob::progressed, this, &ProgressWindow::showProgress);
+    const LearningResult result = co_await job_->result();
+    job_.reset();
     endProcedure();
-    // The reset erases what the module learnt: whether it went through is always told.
-    if (aborted.ok)
-        shell::showMessage(QStringLiteral("Programação Abortada!"), QStringLiteral("Cancelado"));
-    else
-        reportCommunicationFailure(aborted.error, ModuleEffect::CommandUnconfirmed);
+    showResult(result);
     accept();
 }
 
+void ProgressWindow::button_CancelClick()
+{
+    // Aborting resets everything the device has learnt, so it is asked first, with no poll
+    // under the question.
+    if (!job_ || !job_->hold())
+        return;
+    const bool yes = shell::showMessage(QStringLiteral("Cancelar apaga a programação aprendida do "
+                                                       "módulo (MAP e Sonda/RPM). Cancelar mesmo "
+                                                       "assim?"),
+                                        QStringLiteral("Aviso"),
+                                        shell::Buttons::YesNoDefaultNo) == QMessageBox::Yes;
+    if (!job_)
+        return; // the session went under the question
+    if (yes)
+        job_->reset();
+    else
+        job_->resume();
+}
+
 void ProgressWindow::reject() {}
+
+void ProgressWindow::showProgress(const LearningProgress& progress)
+{
+    if (const auto* sensors = std::get_if<learning::SensorsRead>(&progress)) {
+        showSensors(sensors->window72);
+    } else if (std::holds_alternative<learning::DriverActionsRequested>(progress)) {
+        // Inverted together from hidden, the two prompts blink in step.
+        ui_->mensagem2->setVisible(ui_->mensagem2->isHidden());
+        ui_->mensagem3->setVisible(ui_->mensagem3->isHidden());
+    } else {
+        ui_->sem_comunicacao->setVisible(std::holds_alternative<learning::ModuleSilent>(progress));
+    }
+}
 
 void ProgressWindow::showSensors(const LiveWindowBytes& window72)
 {
@@ -123,9 +80,22 @@ void ProgressWindow::showSensors(const LiveWindowBytes& window72)
     ui_->atual_lambda->setText(sensors.lambda);
 }
 
+void ProgressWindow::showResult(const LearningResult& result)
+{
+    if (std::holds_alternative<learning::Completed>(result)) {
+        shell::showMessage(QStringLiteral("Programação Completada!"), QStringLiteral("Completada"));
+    } else if (const auto* cancelled = std::get_if<learning::Cancelled>(&result)) {
+        // The reset erases what the module learnt: whether it went through is always told.
+        if (cancelled->resetAcknowledged)
+            shell::showMessage(QStringLiteral("Programação Abortada!"),
+                               QStringLiteral("Cancelado"));
+        else
+            reportCommunicationFailure(cancelled->error, ModuleEffect::CommandUnconfirmed);
+    }
+}
+
 void ProgressWindow::endProcedure()
 {
-    pollTimer_->stop();
     ui_->mensagem2->hide();
     ui_->mensagem3->hide();
     ui_->sem_comunicacao->hide();

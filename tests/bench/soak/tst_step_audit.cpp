@@ -70,7 +70,7 @@ private Q_SLOTS:
         device.start();
         const QTemporaryDir settingsFolder;
         DeviceSession session(makeExecutor(Executor::Inline, makeSystemSerialPort()),
-                              makeTimerTicks(DeviceSession::LiveReadInterval));
+                              SessionPacing::standard());
         SettingsDocument document;
         ToolWindows windows(session, document, {},
                             PortSources{availablePorts, std::make_shared<QSettings>(
