@@ -18,7 +18,7 @@ struct RequestOutcome {
     bool portOpen = false; // after the request: a device found gone closes the port
 };
 
-// A read's outcome and, when ok, the bytes the device answered; zeros otherwise.
+// A read's outcome and, when ok, the bytes the module answered; zeros otherwise.
 template <typename Bytes> struct ReadOutcome : RequestOutcome {
     Bytes bytes{};
 };
@@ -32,8 +32,8 @@ using MixtureRead = ReadOutcome<std::uint8_t>;
 using LiveWindowRead = ReadOutcome<LiveWindowBytes>;
 using ProgramStatusRead = ReadOutcome<ProgramStatusBytes>;
 
-// A port opened and its device asked for its version: ok only when both went well. When the
-// port did not open, error is PortClosed and opened says why.
+// A port opened and the module behind it asked for its version: ok only when both went well. When
+// the port did not open, error is PortClosed and opened says why.
 struct OpenResult : VersionRead {
     // nullopt when the request was cancelled before the port was tried.
     std::optional<OpenOutcome> opened;

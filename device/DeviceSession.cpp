@@ -131,7 +131,7 @@ QFuture<OpenResult> DeviceSession::openPort(const QString& name)
             result.error = LinkError::PortClosed;
             return result;
         }
-        // The request's one data byte means nothing to the device, and no buffer holds a
+        // The request's one data byte means nothing to the module, and no buffer holds a
         // version before it.
         FirmwareVersion buffer{};
         static_cast<VersionRead&>(result) =

@@ -49,18 +49,18 @@ public:
     // end cancelled. The port is closed.
     ~DeviceSession() override;
 
-    // Opens name (closing the port open before) and asks the device for its firmware version.
+    // Opens name (closing the port open before) and asks the module for its firmware version.
     // The port is left open only when the version came: a failed query closes it.
     QFuture<OpenResult> openPort(const QString& name);
     QFuture<RequestOutcome> closePort();
     // The 25 setting bytes, read and written whole. A read's request carries the block its
-    // answer goes to, which the device gives no meaning: Ler's the window's copy as it stands,
+    // answer goes to, which the module gives no meaning: Ler's the window's copy as it stands,
     // a read into a block of its own (Gravar's, the mixture's, the lights') zeros.
     QFuture<SettingsRead> readSettings(const SettingsBytes& windowCopy);
     QFuture<SettingsRead> readSettings();
     QFuture<RequestOutcome> writeSettings(const SettingsBytes& block);
     // The mixture correction alone, as the programming dialog writes and reads it back. The
-    // read's request carries the byte just written, as the tool has always sent it; the device
+    // read's request carries the byte just written, as the tool has always sent it; the module
     // ignores it.
     QFuture<MixtureRead> readMixture(std::uint8_t written = 0);
     QFuture<RequestOutcome> writeMixture(std::uint8_t mixture);

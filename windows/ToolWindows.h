@@ -2,7 +2,7 @@
 
 // The tool's four windows over one device session and one settings document. Both are created
 // at start-up by whoever runs the tool (the program, a test, a benchmark) and outlive the
-// windows; every exchange with the device goes through the session, and no window waits for one.
+// windows; every exchange with the module goes through the session, and no window waits for one.
 // The windows show the document and put what they learn into it. The main window holds the settings
 // fields, the live values and the operation buttons; the port window chooses and opens a port; the
 // programming dialog runs the calibrations and follows the learning procedures in the progress

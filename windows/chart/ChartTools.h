@@ -17,7 +17,7 @@ class ReplayWindow;
 
 // What the main window's menu offers on charts: the live chart (Exibir > Gráfico) and the
 // replay of a saved value log (Arquivo > Abrir registro…). Both only listen: neither talks to
-// the device.
+// the module.
 class ChartTools : public QObject {
 public:
     ChartTools(LiveValueFeed& feed, MainWindow& main);

@@ -11,7 +11,7 @@ class ValueLog;
 
 // The value log that the main window's menu offers (Arquivo > Registrar valores…), its note in
 // the status line and its failures told. It only listens to the feed: it never talks to the
-// device.
+// module.
 class ValueLogTools : public QObject {
 public:
     ValueLogTools(LiveValueFeed& feed, MainWindow& main);

@@ -2,7 +2,7 @@
 
 class QWidget;
 
-// How a field or switch is marked: tinted while its value is one the device does not hold yet
+// How a field or switch is marked: tinted while its value is one the module does not hold yet
 // (edited, or opened from a file, and not written); its text greyed while it shows what a module
 // on an earlier connection held. The widget's own palette comes back when the marks go.
 struct FieldMarks {

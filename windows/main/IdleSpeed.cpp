@@ -1,6 +1,6 @@
 // The idle speed steps by 25 RPM within 600 to 1500; the RPM calibration factor cycles
-// 1, 2, 4, 8 and rescales the idle speed so that it keeps denoting the same device period.
-// Nothing here talks to the device.
+// 1, 2, 4, 8 and rescales the idle speed so that it keeps denoting the same period in the module.
+// Nothing here talks to the module.
 
 #include "MainWindow.h"
 #include "WindowForms.h"
@@ -58,7 +58,7 @@ void MainWindow::rpm_cal_buttonClick()
     document_.setEngineSpeedFactor(QString::number(next));
     if (const FieldOrigin origin = document_.idleSpeedOrigin();
         origin.shows(document_.idleSpeedText())) {
-        // The device's period shown at the new factor: the bytes stay, so a full cycle gives
+        // The module's period shown at the new factor: the bytes stay, so a full cycle gives
         // back the same text and Gravar the same period.
         const QString rescaled = readIdleSpeed(origin.bytes().first<2>(), next);
         document_.showIdleSpeed(rescaled, FieldOrigin(rescaled, origin.bytes()));

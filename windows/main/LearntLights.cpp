@@ -1,4 +1,4 @@
-// The lights of what the device has learnt: bits 0 and 1 of the feature byte.
+// The lights of what the module has learnt: bits 0 and 1 of the feature byte.
 
 #include "MainWindow.h"
 #include "ModuleMessages.h"

@@ -199,7 +199,7 @@ shell::Flow MainWindow::progClick()
     // Correção Máx. it takes counts as an edit the dialog knows of.
     if (!checkFieldUnderEdit())
         co_return;
-    // The dialog and the progress window are the only device traffic while they are open.
+    // The dialog and the progress window are the only traffic with the module while they are open.
     session_.stopLiveReadout();
     const ProgrammingOutcome outcome = programmingDialog_->run();
     if (outcome.moduleChanged)

@@ -167,7 +167,7 @@ private:
     std::optional<SettingsBytes> encodeWindowOrSayWhy();
     // Gravar's question with the list of the changes the write makes.
     QString writeConfirmation(const SettingsBytes& toWrite) const;
-    // The device's settings of the Ler just done, kept in the backup folder; the status line
+    // The module's settings of the Ler just done, kept in the backup folder; the status line
     // tells the backup.
     void backUpSettings();
     // The file's content with its values checked as Abrir checks them, or nullopt after a
@@ -180,7 +180,7 @@ private:
     void showLinkState();
     // The lights of bits 0 and 1 of the feature byte.
     void showLearnt();
-    // The lights from the device's block read anew after a reset or a learning, the fields
+    // The lights from the module's block read anew after a reset or a learning, the fields
     // untouched.
     void takeReread(const SettingsRead& read);
     // The four sensor fields that Ler and the periodic readout share.

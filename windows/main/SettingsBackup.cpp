@@ -1,5 +1,5 @@
-// Every successful Ler leaves the device's settings on disk, so that before any Gravar what the
-// device held before is kept.
+// Every successful Ler leaves the module's settings on disk, so that before any Gravar what the
+// module held before is kept.
 
 #include "MainWindow.h"
 #include "StatusLine.h"

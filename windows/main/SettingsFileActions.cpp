@@ -70,7 +70,7 @@ void MainWindow::saveSettingsClick()
 
 void MainWindow::openSettingsFile(const QString& path)
 {
-    // The bytes a file never carries come from the device at the other end; without a Ler on
+    // The bytes a file never carries come from the module at the other end; without a Ler on
     // this connection the copy holds none of its.
     if (document_.portOpen() && !document_.settingsRead()) {
         shell::showMessage(QStringLiteral("Leia os ajustes do módulo (Ler) antes de abrir um "
@@ -91,7 +91,7 @@ void MainWindow::openSettingsFile(const QString& path)
     settingsFolder_ = QFileInfo(path).absolutePath();
     document_.setVehicle(file.vehicle);
     if (document_.settingsRead()) {
-        // Only what an installer sets; the device's own bytes and learnt bits stay in the copy.
+        // Only what an installer sets; the module's own bytes and learnt bits stay in the copy.
         showSettings(withInstallerSettings(document_.block(), file.settings));
     } else {
         // Offline the file is all there is; Gravar stays off until a Ler replaces it.

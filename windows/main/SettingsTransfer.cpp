@@ -1,4 +1,4 @@
-// Ler and Gravar: the settings block moved whole between the device and the window.
+// Ler and Gravar: the settings block moved whole between the module and the window.
 
 #include "DeviceSession.h"
 #include "MainWindow.h"

@@ -11,7 +11,7 @@ class StatusLine : public QStatusBar {
 public:
     explicit StatusLine(QWidget* parent = nullptr);
 
-    // The open port and the device's firmware, "ttyUSB0 · versão 2.7".
+    // The open port and the module's firmware, "ttyUSB0 · versão 2.7".
     void setConnection(const QString& note);
     // Desconectado, Conectado, Ajustes lidos or Sem comunicação.
     void setState(const QString& note);

@@ -24,7 +24,7 @@ class PortWindow;
 }
 
 // The port window: the user picks a serial port and connects; OK opens it through the device
-// session and asks the device for its firmware version, which the settings document then
+// session and asks the module for its firmware version, which the settings document then
 // holds with the port. Shown with exec(), it ends Accepted after OK, which replaces the
 // connection there was (connectionReplaced), and Rejected after Cancelar. The adapter a module
 // answered on is remembered for the next start, which preselects it when present.
@@ -83,7 +83,7 @@ private:
     void showPorts(const QList<PortEntry>& ports);
     // The port named in the port box, blanks around it left out.
     QString chosenPort() const;
-    // The device on port answered: the document holds it, the version is shown in "Versão".
+    // The module on port answered: the document holds it, the version is shown in "Versão".
     void takeVersion(const QString& port, const FirmwareVersion& version);
 
     std::unique_ptr<Ui::PortWindow> ui_;

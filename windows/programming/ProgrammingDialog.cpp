@@ -34,7 +34,7 @@ QButtonGroup* radioGroup(QObject* owner, std::initializer_list<QAbstractButton*>
     return group;
 }
 
-// The correction, in percent, that the device applies at the share with the maximum
+// The correction, in percent, that the module applies at the share with the maximum
 // correction limit. The ends are 1 and limit - 1, not 0 and limit.
 double mixtureCorrection(double limit, int share)
 {

@@ -23,7 +23,7 @@ namespace Ui {
 class ProgrammingDialog;
 }
 
-// What a run of the programming dialog changed on the device.
+// What a run of the programming dialog changed on the module.
 struct ProgrammingOutcome {
     // After a mixture write: the module's block as read just before it, with the mixture
     // correction written; verified when it read back as written, else the module may hold it.
@@ -34,7 +34,7 @@ struct ProgrammingOutcome {
     bool moduleChanged = false;
     // A reset was sent, or a learning followed to its completion or its cancel, which resets
     // too: the learnt bits 0 and 1 of the feature byte may now differ from the last Ler, also
-    // when the device's reply was lost.
+    // when the module's reply was lost.
     bool learntMayHaveChanged = false;
 };
 
@@ -96,7 +96,7 @@ private:
     // one the main window was read from, and read back.
     shell::Flow writeMixture();
     shell::Flow resetProgramming();
-    // Starts a learning procedure on the device and follows it in the progress window.
+    // Starts a learning procedure on the module and follows it in the progress window.
     shell::Flow learn(ProgramProcedure procedure, Learning followed, QString message);
 
     std::unique_ptr<Ui::ProgrammingDialog> ui_;

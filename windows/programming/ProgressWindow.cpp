@@ -40,7 +40,7 @@ shell::Flow ProgressWindow::follow(Learning procedure)
 
 void ProgressWindow::button_CancelClick()
 {
-    // Aborting resets everything the device has learnt, so it is asked first, with no poll
+    // Aborting resets everything the module has learnt, so it is asked first, with no poll
     // under the question.
     if (!job_ || !job_->hold())
         return;

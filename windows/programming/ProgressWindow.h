@@ -23,12 +23,12 @@ public:
     explicit ProgressWindow(DeviceSession& session, QWidget* parent = nullptr);
     ~ProgressWindow() override;
 
-    // Follows the procedure that the device has just started: shows message and returns once
-    // the device reports completion or the user has cancelled.
+    // Follows the procedure that the module has just started: shows message and returns once
+    // the module reports completion or the user has cancelled.
     void followProcedure(Learning procedure, const QString& message);
 
     // Escape and the window manager's close request do nothing: closing any other way than
-    // by Cancel or completion would leave the device learning and the job polling behind a
+    // by Cancel or completion would leave the module learning and the job polling behind a
     // hidden window.
     void reject() override;
 

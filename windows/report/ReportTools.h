@@ -14,7 +14,7 @@ class QPrinter;
 
 // The customer's report that the main window's menu offers: Arquivo > Relatório… saves it as a
 // one-page PDF, Imprimir… prints the same page. It tells what the main window shows and, when
-// there were live reads, the live chart's picture of the last minutes; it talks to no device.
+// there were live reads, the live chart's picture of the last minutes; it talks to no module.
 // Its date is the live values' clock's.
 class ReportTools : public QObject {
 public:
