@@ -83,13 +83,12 @@ public:
     void requestStop() { stopRequested_.store(true, std::memory_order_relaxed); }
     // From any thread; exchanges run normally again. A stop requested before this is forgotten.
     void clearStop() { stopRequested_.store(false, std::memory_order_relaxed); }
-    bool stopRequested() const { return stopRequested_.load(std::memory_order_relaxed); }
 
     bool connected() const { return connected_; }
-    bool resyncPending() const { return resyncPending_; }
     LinkError lastError() const { return lastError_; }
 
 private:
+    bool stopRequested() const { return stopRequested_.load(std::memory_order_relaxed); }
     bool fail(LinkError error);
     std::size_t buildRequest(std::uint8_t command, std::uint16_t address, std::uint8_t count,
                              std::span<const std::uint8_t> data);

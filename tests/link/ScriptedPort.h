@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LineCalls.h"
 #include "SerialPort.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 class ScriptedPort final : public SerialPort {
 public:
     struct Log {
-        std::vector<std::string> calls; // "open NAME", "write", "read", "purge tx", "flush", ...
+        LineCalls calls; // and "open NAME", "close"
         std::vector<std::vector<std::uint8_t>> writes;
         std::vector<CommTimeouts> readTimeouts; // in force at each read
         CommTimeouts timeoutsAtClose{};

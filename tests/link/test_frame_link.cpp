@@ -10,7 +10,7 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
+using Calls = LineCalls;
 
 class FrameLinkTest : public testing::Test {
 protected:
@@ -29,6 +29,18 @@ protected:
         log.readTimeouts.clear();
     }
 
+    // Whether the next exchange reads the line before its request goes out. Either way it is
+    // answered: after a drain by the second reply, without one by the first.
+    bool nextExchangeDrainsFirst()
+    {
+        log.calls.clear();
+        port->replies = {replyFrame(ReadVersion, {2, 7}), replyFrame(ReadVersion, {2, 7})};
+        Bytes version(2);
+        EXPECT_TRUE(link->exchangeFrame(ReadVersion, 1, 1, version));
+        port->replies.clear();
+        return drainedBeforeRequest(log.calls);
+    }
+
     ScriptedPort::Log log;
     ScriptedPort* port = nullptr;
     std::unique_ptr<FrameLink> link;
@@ -40,8 +52,9 @@ TEST_F(FrameLinkTest, ClosedPortFailsAtOnceAndSendsNothing)
     EXPECT_FALSE(link->exchangeFrame(ReadVersion, 1, 1, data));
     EXPECT_EQ(link->lastError(), LinkError::PortClosed);
     EXPECT_TRUE(log.calls.empty());
-    EXPECT_FALSE(link->resyncPending());
     EXPECT_EQ(data, (Bytes{1, 2}));
+    open();
+    EXPECT_FALSE(nextExchangeDrainsFirst());
 }
 
 TEST_F(FrameLinkTest, NoReplySendsTheIdenticalFrameThreeTimesThenResynchronises)
@@ -55,7 +68,6 @@ TEST_F(FrameLinkTest, NoReplySendsTheIdenticalFrameThreeTimesThenResynchronises)
     ASSERT_EQ(log.writes.size(), 3u);
     EXPECT_EQ(log.writes[0], log.writes[1]);
     EXPECT_EQ(log.writes[0], log.writes[2]);
-    EXPECT_TRUE(link->resyncPending());
     EXPECT_EQ(data, (Bytes{0x55, 0x66}));
 
     log.calls.clear();
@@ -65,7 +77,7 @@ TEST_F(FrameLinkTest, NoReplySendsTheIdenticalFrameThreeTimesThenResynchronises)
     // Transmit purge and the drain read come first; the drain's empty read is not an attempt.
     EXPECT_EQ(log.calls, (Calls{"purge tx", "read", "flush", "write", "read"}));
     EXPECT_EQ(version, (Bytes{2, 7}));
-    EXPECT_FALSE(link->resyncPending());
+    EXPECT_FALSE(nextExchangeDrainsFirst());
 }
 
 TEST_F(FrameLinkTest, GoodReplySendsTheNextRequestAtOnce)
@@ -104,7 +116,7 @@ TEST_F(FrameLinkTest, InvalidReplyIsDrainedUntilQuietThenTheRequestGoesOutAgain)
     const CommTimeouts drain{20, 0, 100, 2, 50}; // 20 ms of quiet, 100 ms at most
     EXPECT_EQ(log.readTimeouts, (std::vector<CommTimeouts>{reply, drain, reply}));
     EXPECT_EQ(port->timeouts(), reply);
-    EXPECT_FALSE(link->resyncPending());
+    EXPECT_FALSE(nextExchangeDrainsFirst());
 }
 
 // Every wait and the number of requests come from the timing the link was given.
@@ -145,7 +157,7 @@ TEST_F(FrameLinkTest, ThreeInvalidRepliesFailWithATransmitPurgeAndLeaveTheBuffer
     EXPECT_EQ(log.calls, (Calls{"flush", "write", "read", "read", "flush", "write", "read", "read",
                                 "flush", "write", "read", "purge tx"}));
     EXPECT_EQ(data, (Bytes{9, 9, 9}));
-    EXPECT_TRUE(link->resyncPending());
+    EXPECT_TRUE(nextExchangeDrainsFirst());
 }
 
 TEST_F(FrameLinkTest, StopRequestedBeforeAnExchangeSendsNothingUntilCleared)
@@ -157,9 +169,9 @@ TEST_F(FrameLinkTest, StopRequestedBeforeAnExchangeSendsNothingUntilCleared)
     EXPECT_EQ(link->lastError(), LinkError::Stopped);
     EXPECT_FALSE(link->exchangeFrame(ReadVersion, 1, 1, data)); // the stop stands
     EXPECT_TRUE(log.calls.empty());
-    EXPECT_FALSE(link->resyncPending());
     EXPECT_EQ(data, (Bytes{7, 7}));
 
+    // Nothing went out, so nothing is drained.
     link->clearStop();
     port->replies = {replyFrame(ReadVersion, {2, 7})};
     EXPECT_TRUE(link->exchangeFrame(ReadVersion, 1, 1, data));
@@ -191,7 +203,6 @@ TEST_F(FrameLinkTest, StopDuringAnAttemptEndsTheExchangeBeforeTheNextDrainOrRequ
         EXPECT_EQ(log.calls, (Calls{"flush", "write", "read"}));
         EXPECT_EQ(data, (c.answered ? Bytes{3, 4} : Bytes{9, 9}));
         EXPECT_EQ(link->lastError(), c.answered ? LinkError::None : LinkError::Stopped);
-        EXPECT_EQ(link->resyncPending(), !c.answered);
 
         // Once cleared, the next exchange drains what the stopped one may still be answered with.
         port->onRead = nullptr;
@@ -217,7 +228,10 @@ TEST_F(FrameLinkTest, StopDuringTheResynchronisingDrainSendsNothing)
     EXPECT_FALSE(link->exchangeFrame(ReadRam, 72, 1, data));
     EXPECT_EQ(link->lastError(), LinkError::Stopped);
     EXPECT_EQ(log.calls, (Calls{"purge tx", "read"}));
-    EXPECT_TRUE(link->resyncPending());
+
+    port->onRead = nullptr;
+    link->clearStop();
+    EXPECT_TRUE(nextExchangeDrainsFirst());
 }
 
 TEST_F(FrameLinkTest, TwentyEightByteReplyFillsTwentyFiveBytes)
@@ -270,7 +284,6 @@ TEST_F(FrameLinkTest, DeviceGoneClosesThePortEvenAfterAReply)
     EXPECT_FALSE(link->exchangeFrame(ReadRam, 72, 2, data));
     EXPECT_EQ(link->lastError(), LinkError::DeviceGone);
     EXPECT_FALSE(link->connected());
-    EXPECT_FALSE(link->resyncPending());
     EXPECT_EQ(data, (Bytes{0, 0}));
     EXPECT_EQ(log.calls, (Calls{"flush", "write", "read", "purge rx", "close"}));
 
@@ -278,6 +291,10 @@ TEST_F(FrameLinkTest, DeviceGoneClosesThePortEvenAfterAReply)
     EXPECT_FALSE(link->exchangeFrame(ReadRam, 72, 2, data));
     EXPECT_EQ(link->lastError(), LinkError::PortClosed);
     EXPECT_TRUE(log.calls.empty());
+
+    // The port closed with the device, so there is nothing to drain once it is back.
+    open();
+    EXPECT_FALSE(nextExchangeDrainsFirst());
 }
 
 TEST_F(FrameLinkTest, ReopenClosesFirstRestoresTheSavedTimeoutsAndFlushesTheInput)
@@ -307,9 +324,7 @@ TEST_F(FrameLinkTest, ResynchronisationSurvivesAReopen)
     Bytes data(1);
     EXPECT_FALSE(link->exchangeFrame(ReadRam, 72, 1, data));
     ASSERT_TRUE(link->openPort("ttyUSB0"));
-    EXPECT_TRUE(link->resyncPending());
-    log.calls.clear();
-    link->exchangeFrame(ReadRam, 72, 1, data);
+    EXPECT_TRUE(nextExchangeDrainsFirst());
     EXPECT_EQ(log.calls.front(), "purge tx");
 }
 

@@ -5,6 +5,7 @@
 #include "DeviceCommands.h"
 #include "FrameLink.h"
 #include "PtyDevice.h"
+#include "RecordingPort.h"
 #include "TestFrames.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,35 @@ constexpr Request MixtureWrite{WriteSettings, 3, 1};
 constexpr Request ProgramModeRequest{ProgramMode, 1, 1};
 
 using Replies = std::vector<Bytes>;
+
+// The link on a port that records its line operations.
+struct RecordedLink {
+    LineCalls calls;
+    RecordingPort* port;
+    FrameLink link;
+
+    RecordedLink() : RecordedLink(std::make_unique<RecordingPort>(makeSystemSerialPort(), calls)) {}
+
+    // Whether the next exchange reads the line before its request goes out. Noise the device
+    // sends first ends the drain's read at once (and is flushed away without one); a stop after
+    // the first read keeps the exchange to that read.
+    bool nextExchangeDrainsFirst(PtyDevice& device, const Request& request, Bytes buffer)
+    {
+        device.sendUnasked({0x55, 0xAA});
+        calls.clear();
+        port->afterRead = [this] { link.requestStop(); };
+        link.exchangeFrame(request.command, request.address, request.count, buffer);
+        port->afterRead = nullptr;
+        link.clearStop();
+        return drainedBeforeRequest(calls);
+    }
+
+private:
+    explicit RecordedLink(std::unique_ptr<RecordingPort> owned)
+        : port(owned.get()), link(std::move(owned))
+    {
+    }
+};
 
 struct LengthCase {
     std::string name;
@@ -152,17 +182,18 @@ TEST(LinkAnswers, OnlyAReplyOfTheLengthTheRequestCallsForAndNotOfZerosAloneIsAnA
         for (const Bytes& reply : c.replies)
             script.push_back(PtyDevice::atOnce(reply));
         PtyDevice device(script);
-        FrameLink link{makeSystemSerialPort()};
+        RecordedLink recorded;
+        FrameLink& link = recorded.link;
         ASSERT_TRUE(link.openPort(device.portName()));
         Bytes buffer = c.buffer;
         EXPECT_EQ(link.exchangeFrame(c.request.command, c.request.address, c.request.count, buffer),
                   c.answered);
         EXPECT_EQ(link.lastError(), c.error);
         EXPECT_EQ(buffer, c.bufferAfter);
-        // Anything but an answer is asked again, three times in all, and leaves a
-        // resynchronisation pending.
+        // Anything but an answer is asked again, three times in all, and leaves the line to be
+        // drained before the next request.
         EXPECT_EQ(device.requests().size(), c.answered ? c.replies.size() : 3u);
-        EXPECT_EQ(link.resyncPending(), !c.answered);
+        EXPECT_EQ(recorded.nextExchangeDrainsFirst(device, c.request, c.buffer), !c.answered);
     }
 }
 
@@ -234,12 +265,13 @@ TEST(LinkAnswers, OneSpoiltReplyIsAskedForAgainWithinTheExchange)
     for (const auto& [name, first] : spoilt) {
         SCOPED_TRACE(name);
         PtyDevice device({first, PtyDevice::atOnce(SettingsReply)});
-        FrameLink link{makeSystemSerialPort()};
+        RecordedLink recorded;
+        FrameLink& link = recorded.link;
         ASSERT_TRUE(link.openPort(device.portName()));
         Bytes block(25, 0xEE);
         EXPECT_TRUE(link.exchangeFrame(ReadSettings, 1, 25, block));
         EXPECT_EQ(block, Settings);
-        EXPECT_FALSE(link.resyncPending());
+        EXPECT_FALSE(recorded.nextExchangeDrainsFirst(device, SettingsRead, Bytes(25, 0xEE)));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "CountingAllocator.h"
 #include "DeviceCommands.h"
 #include "FrameLink.h"
+#include "RecordingPort.h"
 #include "SimulatedDevice.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,16 @@ protected:
     FrameLink link{makeSystemSerialPort()};
 };
 
+// The link on a port that records its line operations, for what a pending resynchronisation
+// leaves on the line; the plain one allocates nothing, and a record would.
+class RecordedLinkOverPty : public LinkOverPty {
+protected:
+    void connect() { ASSERT_TRUE(recorded.openPort(device.portName())); }
+
+    LineCalls calls;
+    FrameLink recorded{std::make_unique<RecordingPort>(makeSystemSerialPort(), calls)};
+};
+
 TEST_F(LinkOverPty, ReadsVersionAndTheWholeSettingsBlock)
 {
     device.setVersion({1, 10});
@@ -60,13 +71,13 @@ TEST_F(LinkOverPty, WritesReachTheDeviceExactly)
     EXPECT_EQ(device.writesAccepted(), 1u);
 }
 
-TEST_F(LinkOverPty, SilentDeviceGetsTheSameFrameThreeTimesThenADrainBeforeTheNext)
+TEST_F(RecordedLinkOverPty, SilentDeviceGetsTheSameFrameThreeTimesThenADrainBeforeTheNext)
 {
     connect();
     device.setFault({sim::Fault::Kind::Silent});
     std::array<std::uint8_t, 10> live{};
-    EXPECT_FALSE(link.exchangeFrame(ReadRam, 67, 10, live));
-    EXPECT_EQ(link.lastError(), LinkError::NoReply);
+    EXPECT_FALSE(recorded.exchangeFrame(ReadRam, 67, 10, live));
+    EXPECT_EQ(recorded.lastError(), LinkError::NoReply);
     const Frames frames = device.receivedFrames();
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[0], frames[1]);
@@ -74,32 +85,45 @@ TEST_F(LinkOverPty, SilentDeviceGetsTheSameFrameThreeTimesThenADrainBeforeTheNex
     EXPECT_EQ(live, (std::array<std::uint8_t, 10>{}));
 
     device.setFault({});
-    EXPECT_TRUE(link.exchangeFrame(ReadRam, 67, 10, live));
+    calls.clear();
+    EXPECT_TRUE(recorded.exchangeFrame(ReadRam, 67, 10, live));
+    EXPECT_TRUE(drainedBeforeRequest(calls));
     EXPECT_EQ(device.receivedFrames().size(), 4u);
-    EXPECT_FALSE(link.resyncPending());
+
+    calls.clear();
+    EXPECT_TRUE(recorded.exchangeFrame(ReadRam, 67, 10, live));
+    EXPECT_FALSE(drainedBeforeRequest(calls));
 }
 
-TEST_F(LinkOverPty, OneCorruptReplyIsAskedForAgainAndAStandingFaultFailsAfterThreeRequests)
+TEST_F(RecordedLinkOverPty, OneCorruptReplyIsAskedForAgainAndAStandingFaultFailsAfterThreeRequests)
 {
     connect();
     using Kind = sim::Fault::Kind;
+    bool failedBefore = false;
+    std::array<std::uint8_t, 25> block{};
     for (const sim::Fault fault :
          {sim::Fault{Kind::BadCrc}, sim::Fault{Kind::Partial}, sim::Fault{Kind::Garbage},
           sim::Fault{Kind::Split, 60ms}, sim::Fault{Kind::Zeros}}) {
-        std::array<std::uint8_t, 25> block{};
+        block = {};
         device.setFaultOnce(fault);
-        EXPECT_TRUE(link.exchangeFrame(ReadSettings, 1, 25, block)) << int(fault.kind);
+        calls.clear();
+        EXPECT_TRUE(recorded.exchangeFrame(ReadSettings, 1, 25, block)) << int(fault.kind);
         EXPECT_EQ(block, device.settings()) << int(fault.kind);
+        // The standing fault before left the line to be drained before this request.
+        EXPECT_EQ(drainedBeforeRequest(calls), failedBefore) << int(fault.kind);
 
         block = {};
         device.setFault(fault);
         const std::size_t before = device.receivedFrames().size();
-        EXPECT_FALSE(link.exchangeFrame(ReadSettings, 1, 25, block)) << int(fault.kind);
+        EXPECT_FALSE(recorded.exchangeFrame(ReadSettings, 1, 25, block)) << int(fault.kind);
         EXPECT_EQ(device.receivedFrames().size() - before, 3u) << int(fault.kind);
-        EXPECT_TRUE(link.resyncPending());
         EXPECT_EQ(block, (std::array<std::uint8_t, 25>{})) << int(fault.kind);
         device.setFault({});
+        failedBefore = true;
     }
+    calls.clear();
+    EXPECT_TRUE(recorded.exchangeFrame(ReadSettings, 1, 25, block));
+    EXPECT_TRUE(drainedBeforeRequest(calls));
 }
 
 TEST_F(LinkOverPty, SlowReplyWithinTheReadTimeIsAnAnswer)
