@@ -59,7 +59,8 @@ private Q_SLOTS:
     void showsThePortugueseGuideWithEveryPictureAndLink()
     {
         UserGuideWindow window;
-        QTextBrowser* browser = window.browser();
+        auto* browser = window.findChild<QTextBrowser*>();
+        QVERIFY(browser);
         const QString text = browser->document()->toPlainText();
         QVERIFY(text.startsWith(QStringLiteral("Guia do usuário")));
         QVERIFY(text.contains(QStringLiteral("Conectar")));

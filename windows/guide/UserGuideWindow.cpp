@@ -29,14 +29,14 @@ QString windowsSectionFirst(const QString& guide)
     return rest.insert(first < 0 ? rest.size() : first + 1, section);
 }
 
-UserGuideWindow::UserGuideWindow(QWidget* parent)
-    : QDialog(parent), browser_(new QTextBrowser(this))
+UserGuideWindow::UserGuideWindow(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Guia do usuário"));
     resize(820, 700);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(browser_);
+    auto* browser = new QTextBrowser(this);
+    layout->addWidget(browser);
 
     QFile file(QStringLiteral(":/guide/guia.md"));
     file.open(QIODevice::ReadOnly);
@@ -45,6 +45,6 @@ UserGuideWindow::UserGuideWindow(QWidget* parent)
     guide = windowsSectionFirst(guide);
 #endif
     // The guide's pictures and its link to the English guide are relative to its own folder.
-    browser_->setSearchPaths({QStringLiteral(":/guide")});
-    browser_->setMarkdown(guide);
+    browser->setSearchPaths({QStringLiteral(":/guide")});
+    browser->setMarkdown(guide);
 }

@@ -3,19 +3,12 @@
 #include <QDialog>
 #include <QString>
 
-class QTextBrowser;
-
 // The user guide in a window of its own: the Portuguese guide (docs/guia.md) with its pictures,
 // built into the program so that it is there on a laptop without a network; on Windows it opens
 // at the Windows section. Esc closes it.
 class UserGuideWindow : public QDialog {
 public:
     explicit UserGuideWindow(QWidget* parent = nullptr);
-
-    QTextBrowser* browser() const { return browser_; }
-
-private:
-    QTextBrowser* browser_;
 };
 
 // The guide with its "## Windows" section moved before its first section, for the Windows
