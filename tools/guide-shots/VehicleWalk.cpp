@@ -10,6 +10,7 @@
 #include "SettingsDocument.h"
 #include "VehicleDialog.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -71,7 +72,7 @@ std::vector<Tour::Step> vehicleWalk(MainWindow& main, const SettingsDocument& do
         {"a Ler of the car named", [] { return QApplication::activeModalWidget() == nullptr; },
          [&main, &document] {
              earlierCars(document);
-             main.findChild<QPushButton*>(QStringLiteral("ler"))->click();
+             main.findChild<QAbstractButton*>(QStringLiteral("ler"))->click();
          }},
         {"Backups…", [&main] { return !main.busy(); },
          [&main] { QTimer::singleShot(0, main.menu().backups, &QAction::trigger); }},
