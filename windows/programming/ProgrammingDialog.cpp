@@ -225,9 +225,11 @@ shell::Flow ProgrammingDialog::writeMixture()
     using namespace verified_write;
     const Running running(*this);
     const int share = mixValuesItems_->checkedId();
-    const VerifiedWriteResult result = co_await writeMixtureVerified(
+    // Named first: GCC 12 destroys some temporaries of a co_await's full-expression twice.
+    QFuture<VerifiedWriteResult> write = writeMixtureVerified(
         session_, document_.held(),
         [share](const SettingsBytes& moduleNow) { return mixtureByte(moduleNow, share); });
+    const VerifiedWriteResult result = co_await write;
     if (const auto* notRead = std::get_if<NotRead>(&result)) {
         reportCommunicationFailure(notRead->error, ModuleEffect::Untouched);
     } else if (std::holds_alternative<ModuleChanged>(result)) {
