@@ -2,9 +2,12 @@
 
 #include "BoxAnswerer.h"
 
+#include "FoundByClass.h"
 #include "MainWindow.h"
 #include "PortWindow.h"
 #include "PortWindowWidgets.h"
+#include "ProgrammingDialog.h"
+#include "ProgressWindow.h"
 #include "SerialPort.h"
 
 #include <QCoreApplication>
@@ -23,7 +26,7 @@ ConnectedWindows::ConnectedWindows(LiveValueFeed::WallClock wallClock)
 
     const BoxAnswerer versionBox{[](const QMessageBox&) { return QMessageBox::Ok; }};
     const QString port = QString::fromStdString(device.portName());
-    PortWindow& portWindow = windows_->port();
+    auto& portWindow = toolWindow<PortWindow>();
     QTimer::singleShot(0, &portWindow, [&portWindow, port] {
         const PortWindowWidgets form(portWindow);
         form.combo_porta->setEditText(port);
@@ -35,6 +38,16 @@ ConnectedWindows::ConnectedWindows(LiveValueFeed::WallClock wallClock)
 }
 
 ConnectedWindows::~ConnectedWindows() = default;
+
+ProgrammingDialog& ConnectedWindows::programming()
+{
+    return toolWindow<ProgrammingDialog>();
+}
+
+ProgressWindow& ConnectedWindows::progress()
+{
+    return toolWindow<ProgressWindow>();
+}
 
 void ConnectedWindows::waitUntilIdle()
 {

@@ -28,8 +28,8 @@ public:
     // The main window's widgets, found by their object names.
     const MainWindowWidgets& main() { return *mainWidgets_; }
     ToolWindows& tools() { return *windows_; }
-    ProgrammingDialog& programming() { return windows_->programming(); }
-    ProgressWindow& progress() { return windows_->progress(); }
+    ProgrammingDialog& programming();
+    ProgressWindow& progress();
     DeviceSession& session() { return session_; }
     // Runs the event loop until the main window waits for the module no more.
     void waitUntilIdle();

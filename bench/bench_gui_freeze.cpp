@@ -11,6 +11,7 @@
 #include "Figures.h"
 #include "FreezeProbe.h"
 
+#include "FoundByClass.h"
 #include "MainWindow.h"
 #include "PortWindow.h"
 #include "PortWindowWidgets.h"
@@ -34,7 +35,7 @@ struct Operation {
 
 void pressOk(ConnectedWindows& windows)
 {
-    PortWindow& port = windows.tools().port();
+    auto& port = toolWindow<PortWindow>();
     const QString name = QString::fromStdString(windows.device.portName());
     QTimer::singleShot(0, &port, [&port, name] {
         const PortWindowWidgets form(port);

@@ -11,6 +11,7 @@
 
 #include "ChartHistory.h"
 #include "ChartTools.h"
+#include "FoundByClass.h"
 #include "LiveChartWindow.h"
 #include "LiveHistory.h"
 #include "LiveValueFeed.h"
@@ -99,8 +100,8 @@ void liveCpu(QApplication& app, int perState, const QString& logPath)
         if (!boxes.answers().empty() || !windows.session().liveReadoutRunning())
             throw std::runtime_error("Ler failed against a healthy simulator");
     }
-    ChartTools& charts = windows.tools().chartTools();
-    ValueLogTools& logs = windows.tools().valueLogTools();
+    auto& charts = mainWindowTool<ChartTools>(windows.mainWindow());
+    auto& logs = mainWindowTool<ValueLogTools>(windows.mainWindow());
     bool withChart = false;
     std::vector<double> cycleCpu[2];
     std::vector<double> cycleWall[2];

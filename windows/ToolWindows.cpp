@@ -20,6 +20,10 @@ ToolWindows::ToolWindows(DeviceSession& session, SettingsDocument& document,
       chartTools_(std::make_unique<ChartTools>(feed_, *main_)),
       reportTools_(std::make_unique<ReportTools>(*main_, *chartTools_, feed_))
 {
+    // The main window's children only to be found there: deleted here before it, never by it.
+    valueLogTools_->setParent(main_.get());
+    chartTools_->setParent(main_.get());
+    reportTools_->setParent(main_.get());
     main_->useDialogs(*port_, *programming_);
     // A device found gone closes the port under whatever the windows were doing.
     QObject::connect(&session, &DeviceSession::portOpenChanged, &document,

@@ -7,7 +7,9 @@
 // fields, the live values and the operation buttons; the port window chooses and opens a port; the
 // programming dialog runs the calibrations and follows the learning procedures in the progress
 // window. Every live read the session makes goes to one feed, which the live chart and the value
-// log follow. No window reaches another window's widgets.
+// log follow. No window reaches another window's widgets. Whoever drives the windows from outside
+// finds them among the application's windows, and the main window's tools (value log, charts,
+// report) among its children.
 
 #include "LiveValueFeed.h"
 #include "PortSources.h"
@@ -38,13 +40,7 @@ public:
     ToolWindows& operator=(const ToolWindows&) = delete;
 
     MainWindow& main() { return *main_; }
-    PortWindow& port() { return *port_; }
-    ProgrammingDialog& programming() { return *programming_; }
-    ProgressWindow& progress() { return *progress_; }
     LiveValueFeed& feed() { return feed_; }
-    ValueLogTools& valueLogTools() { return *valueLogTools_; }
-    ChartTools& chartTools() { return *chartTools_; }
-    ReportTools& reportTools() { return *reportTools_; }
 
     // Opens a file named on the command line: a value log (a name ending in .csv) as Abrir
     // registro does, anything else as a settings file, as Abrir ajustes does.

@@ -4,6 +4,7 @@
 #include "WindowEdits.h"
 #include "WindowIntent.h"
 
+#include "FoundByClass.h"
 #include "MainWindow.h"
 #include "PortWindow.h"
 #include "ProgrammingDialog.h"
@@ -34,13 +35,15 @@ RandomUser::RandomUser(ToolWindows& windows, const SettingsDocument& document,
                        sim::SimulatedDevice& device, SettingsOracle& oracle, StepAudit& audit,
                        StallMonitor& monitor, std::uint32_t seed, Clock::time_point until,
                        std::function<void()> report)
-    : windows_(windows), document_(document), mainForm_(windows.main()), portForm_(windows.port()),
-      programmingForm_(windows.programming()), progressForm_(windows.progress()), device_(device),
-      oracle_(oracle), audit_(audit), monitor_(monitor), random_(seed), until_(until),
-      report_(std::move(report)), boxes_([this](const QMessageBox& box) {
+    : windows_(windows), portWindow_(toolWindow<PortWindow>()),
+      programming_(toolWindow<ProgrammingDialog>()), progress_(toolWindow<ProgressWindow>()),
+      document_(document), mainForm_(windows.main()), portForm_(portWindow_),
+      programmingForm_(programming_), progressForm_(progress_), device_(device), oracle_(oracle),
+      audit_(audit), monitor_(monitor), random_(seed), until_(until), report_(std::move(report)),
+      boxes_([this](const QMessageBox& box) {
           if (!box.button(QMessageBox::Yes) || confirm_)
               return QMessageBox::Yes;
-          if (windows_.progress().isVisible()) {
+          if (progress_.isVisible()) {
               if (cancelRefused_)
                   return QMessageBox::Yes;
               cancelRefused_ = true;
@@ -100,15 +103,15 @@ void RandomUser::poll()
         rescue();
     if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr)
         return; // the answerer presses its button
-    if (windows_.progress().isVisible())
+    if (progress_.isVisible())
         return workProgressWindow();
     cancelAt_.reset();
     pullAt_.reset();
-    if (windows_.programming().isVisible())
+    if (programming_.isVisible())
         return workProgramDialog();
     dialogWorked_ = false;
     dialogOkReturned_ = false;
-    if (windows_.port().isVisible())
+    if (portWindow_.isVisible())
         return workPortWindow();
     portWindowWorked_ = false;
 
@@ -343,7 +346,7 @@ void RandomUser::workProgramDialog()
     later([this, &ui, operation] {
         if (operation == Mixture && confirm_)
             if (const std::optional<std::uint8_t> byte =
-                    mixtureByteFromDialog(windows_.main(), windows_.programming())) {
+                    mixtureByteFromDialog(windows_.main(), programming_)) {
                 oracle_.expectMixture(*byte);
                 step_.mixtureMeant = true;
             }
@@ -378,10 +381,10 @@ void RandomUser::rescue()
     ++step_.rescues;
     deadline_ = Clock::now() + StepDeadline;
     actions_.clear();
-    if (windows_.progress().isVisible())
+    if (progress_.isVisible())
         later([this] { progressForm_.button_Cancel->click(); });
-    else if (windows_.programming().isVisible())
+    else if (programming_.isVisible())
         later([this] { programmingForm_.button_Cancel->click(); });
-    else if (windows_.port().isVisible())
+    else if (portWindow_.isVisible())
         later([this] { portForm_.button_Cancel->click(); });
 }

@@ -23,6 +23,9 @@
 #include <optional>
 #include <random>
 
+class PortWindow;
+class ProgrammingDialog;
+class ProgressWindow;
 class QAbstractButton;
 class SettingsDocument;
 class ToolWindows;
@@ -73,6 +76,9 @@ private:
     std::chrono::milliseconds between(int lowMs, int highMs);
 
     ToolWindows& windows_;
+    PortWindow& portWindow_;
+    ProgrammingDialog& programming_;
+    ProgressWindow& progress_;
     const SettingsDocument& document_;
     const MainWindowWidgets mainForm_;
     const PortWindowWidgets portForm_;

@@ -2,8 +2,10 @@
 
 // The tool's four windows on a fresh simulator, and the moves a user makes on them.
 
+#include "ChartTools.h"
 #include "DeviceSession.h"
 #include "Executors.h"
+#include "FoundByClass.h"
 #include "MainWindow.h"
 #include "MainWindowWidgets.h"
 #include "ManualTicks.h"
@@ -14,6 +16,7 @@
 #include "ProgrammingDialogWidgets.h"
 #include "ProgressWindow.h"
 #include "ProgressWindowWidgets.h"
+#include "ReportTools.h"
 #include "SerialPort.h"
 #include "SettingsDocument.h"
 #include "SimulatedDevice.h"
@@ -84,12 +87,12 @@ public:
     }
 
     MainWindow& mainWindow() { return windows_->main(); }
-    PortWindow& portWindow() { return windows_->port(); }
-    ProgrammingDialog& programmingDialog() { return windows_->programming(); }
-    ProgressWindow& progressWindow() { return windows_->progress(); }
-    ValueLogTools& valueLogTools() { return windows_->valueLogTools(); }
-    ChartTools& chartTools() { return windows_->chartTools(); }
-    ReportTools& reportTools() { return windows_->reportTools(); }
+    PortWindow& portWindow() { return toolWindow<PortWindow>(); }
+    ProgrammingDialog& programmingDialog() { return toolWindow<ProgrammingDialog>(); }
+    ProgressWindow& progressWindow() { return toolWindow<ProgressWindow>(); }
+    ValueLogTools& valueLogTools() { return mainWindowTool<ValueLogTools>(mainWindow()); }
+    ChartTools& chartTools() { return mainWindowTool<ChartTools>(mainWindow()); }
+    ReportTools& reportTools() { return mainWindowTool<ReportTools>(mainWindow()); }
     void openFile(const QString& path) { windows_->openFile(path); }
     LiveValueFeed& feed() { return windows_->feed(); }
     DeviceSession& session() { return *session_; }
@@ -166,8 +169,8 @@ public:
 private:
     struct Forms {
         explicit Forms(ToolWindows& windows)
-            : main(windows.main()), port(windows.port()), programming(windows.programming()),
-              progress(windows.progress())
+            : main(windows.main()), port(toolWindow<PortWindow>()),
+              programming(toolWindow<ProgrammingDialog>()), progress(toolWindow<ProgressWindow>())
         {
         }
         MainWindowWidgets main;

@@ -7,6 +7,7 @@
 
 #include "ChartTools.h"
 #include "DeviceSession.h"
+#include "FoundByClass.h"
 #include "LiveChartWindow.h"
 #include "MainMenu.h"
 #include "MainWindow.h"
@@ -85,18 +86,23 @@ void pointAt(QComboBox* ports, const QString& port)
 std::vector<Tour::Step> guideWalk(ToolWindows& windows, const SettingsDocument& document,
                                   sim::SimulatedDevice& device, const QString& port)
 {
-    // Copied into the steps that use them: the widgets live as long as the windows.
-    const MainWindowWidgets mainForm(windows.main());
-    const PortWindowWidgets portForm(windows.port());
-    const ProgrammingDialogWidgets programmingForm(windows.programming());
-    const ProgressWindowWidgets progressForm(windows.progress());
-    QComboBox* ports = portForm.combo_porta;
     MainWindow& main = windows.main();
+    auto& portWindow = toolWindow<PortWindow>();
+    auto& programming = toolWindow<ProgrammingDialog>();
+    auto& progress = toolWindow<ProgressWindow>();
+    auto& logs = mainWindowTool<ValueLogTools>(main);
+    auto& charts = mainWindowTool<ChartTools>(main);
+    // Copied into the steps that use them: the widgets live as long as the windows.
+    const MainWindowWidgets mainForm(main);
+    const PortWindowWidgets portForm(portWindow);
+    const ProgrammingDialogWidgets programmingForm(programming);
+    const ProgressWindowWidgets progressForm(progress);
+    QComboBox* ports = portForm.combo_porta;
     std::vector<Tour::Step> walk{
         // First a name that names no port, for the message that says why it did not open.
-        {"the main window", [&windows] { return windows.main().isVisible(); },
+        {"the main window", [&main] { return main.isVisible(); },
          [mainForm] { clickLater(mainForm.config); }},
-        {"the port window for a wrong name", [&windows] { return windows.port().isVisible(); },
+        {"the port window for a wrong name", [&portWindow] { return portWindow.isVisible(); },
          [ports, portForm] {
              ports->setEditText(QStringLiteral("ttyUSB9"));
              clickLater(portForm.button_OK);
@@ -112,17 +118,17 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, const SettingsDocument& 
          },
          300ms},
         {"the main window again",
-         [&windows] {
-             return !windows.port().isVisible() && QApplication::activeModalWidget() == nullptr;
+         [&portWindow] {
+             return !portWindow.isVisible() && QApplication::activeModalWidget() == nullptr;
          },
          [mainForm] { clickLater(mainForm.config); }},
         {"the port window",
-         [&windows, ports, port] {
-             return windows.port().isVisible() && ports->findText(port) >= 0;
+         [&portWindow, ports, port] {
+             return portWindow.isVisible() && ports->findText(port) >= 0;
          },
-         [&windows, ports, port] {
+         [&portWindow, ports, port] {
              ports->setCurrentIndex(ports->findText(port));
-             pictures::saveWindow(&windows.port(), QStringLiteral("porta"));
+             pictures::saveWindow(&portWindow, QStringLiteral("porta"));
              ports->showPopup();
          },
          300ms},
@@ -130,9 +136,8 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, const SettingsDocument& 
          [ports, port] { return ports->view()->isVisible() && ports->findText(port) >= 0; },
          [ports, port] { pointAt(ports, port); }, 300ms},
         {"the tooltip", [] { return shownTooltip() != nullptr; },
-         [&windows, ports, portForm] {
-             const QRect area = windows.port()
-                                    .frameGeometry()
+         [&portWindow, ports, portForm] {
+             const QRect area = portWindow.frameGeometry()
                                     .united(ports->view()->window()->geometry())
                                     .united(shownTooltip()->geometry())
                                     .adjusted(-12, -12, 12, 12);
@@ -144,14 +149,13 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, const SettingsDocument& 
         {"the version message", [] { return messageBox(QStringLiteral("Versão")) != nullptr; },
          [] { messageBox(QStringLiteral("Versão"))->button(QMessageBox::Ok)->click(); }},
         {"Ler enabled",
-         [&windows, mainForm] { return !windows.port().isVisible() && mainForm.ler->isEnabled(); },
-         [&windows, mainForm] {
-             windows.valueLogTools().startLog(logPath());
+         [&portWindow, mainForm] { return !portWindow.isVisible() && mainForm.ler->isEnabled(); },
+         [&logs, mainForm] {
+             logs.startLog(logPath());
              clickLater(mainForm.ler);
          }},
         {"the live readout", [&document] { return document.liveInStep(); },
-         [&windows] { pictures::saveWindow(&windows.main(), QStringLiteral("principal")); },
-         2500ms},
+         [&main] { pictures::saveWindow(&main, QStringLiteral("principal")); }, 2500ms},
         {"the Arquivo menu", [] { return true; },
          [&main] { main.menuBar()->setActiveAction(main.menu().file->menuAction()); }},
         {"the menu open", [&main] { return main.menu().file->isVisible(); },
@@ -233,21 +237,19 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, const SettingsDocument& 
              main.menu().chart->trigger();
          }},
         {"the warm-up in the chart",
-         [&windows] {
-             return windows.chartTools().chart().isVisible() && module_time::sinceStart() > 100s;
-         },
-         [&windows] {
-             placeCursor(windows.chartTools().chart().chart());
-             pictures::saveWindow(&windows.chartTools().chart(), QStringLiteral("grafico"));
+         [&charts] { return charts.chart().isVisible() && module_time::sinceStart() > 100s; },
+         [&charts] {
+             placeCursor(charts.chart().chart());
+             pictures::saveWindow(&charts.chart(), QStringLiteral("grafico"));
          }},
         {"Programar enabled", [mainForm] { return mainForm.prog->isEnabled(); },
          [mainForm] { clickLater(mainForm.prog); }},
-        {"the programming dialog", [&windows] { return windows.programming().isVisible(); },
-         [&windows, programmingForm] {
+        {"the programming dialog", [&programming] { return programming.isVisible(); },
+         [&programming, programmingForm] {
              // As for the mixture of half ethanol; then on to the MAP learning.
              programmingForm.prog_type_item0->click();
              programmingForm.mix_values_item2->click();
-             pictures::saveWindow(&windows.programming(), QStringLiteral("programacao"));
+             pictures::saveWindow(&programming, QStringLiteral("programacao"));
              programmingForm.prog_type_item3->click();
              clickLater(programmingForm.button_OK);
          },
@@ -255,40 +257,37 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, const SettingsDocument& 
         {"the confirmation", [] { return messageBox(QStringLiteral("Aviso")) != nullptr; },
          [] { messageBox(QStringLiteral("Aviso"))->button(QMessageBox::Yes)->click(); }},
         {"the prompts of the MAP learning",
-         [&windows, progressForm] {
-             return windows.progress().isVisible() && !progressForm.mensagem2->isHidden();
+         [&progress, progressForm] {
+             return progress.isVisible() && !progressForm.mensagem2->isHidden();
          },
-         [&windows] { pictures::saveWindow(&windows.progress(), QStringLiteral("progresso")); }},
+         [&progress] { pictures::saveWindow(&progress, QStringLiteral("progresso")); }},
         {"the MAP learning in the chart", [] { return true; },
-         [&windows] {
-             placeCursor(windows.chartTools().chart().chart());
-             pictures::saveWindow(&windows.chartTools().chart(),
-                                  QStringLiteral("grafico-aprendizado"));
+         [&charts] {
+             placeCursor(charts.chart().chart());
+             pictures::saveWindow(&charts.chart(), QStringLiteral("grafico-aprendizado"));
          },
          1500ms},
         {"the completion message",
          [] { return messageBox(QStringLiteral("Completada")) != nullptr; },
          [] { messageBox(QStringLiteral("Completada"))->button(QMessageBox::Ok)->click(); }},
         reportStep(windows),
-        {"the programming dialog closing",
-         [&windows] { return !windows.programming().isVisible(); },
-         [&windows] {
-             windows.valueLogTools().stopLog();
-             windows.chartTools().chart().close();
-             windows.chartTools().openReplay(logPath());
+        {"the programming dialog closing", [&programming] { return !programming.isVisible(); },
+         [&logs, &charts] {
+             logs.stopLog();
+             charts.chart().close();
+             charts.openReplay(logPath());
          },
          2000ms},
         {"the replay read",
-         [&windows] {
-             const QList<ReplayWindow*> replays = windows.chartTools().replays();
+         [&charts] {
+             const QList<ReplayWindow*> replays = charts.replays();
              return !replays.isEmpty() && replays.front()->loaded();
          },
-         [&windows] { placeCursor(windows.chartTools().replays().front()->chart()); }},
+         [&charts] { placeCursor(charts.replays().front()->chart()); }},
         {"the replay", [] { return true; },
-         [&windows] {
-             pictures::saveWindow(windows.chartTools().replays().front(),
-                                  QStringLiteral("registro"));
-             QTimer::singleShot(0, windows.main().menu().autoConnect, &QAction::trigger);
+         [&charts, &main] {
+             pictures::saveWindow(charts.replays().front(), QStringLiteral("registro"));
+             QTimer::singleShot(0, main.menu().autoConnect, &QAction::trigger);
          },
          500ms},
         {"the question of automatic connection",
@@ -301,15 +300,13 @@ std::vector<Tour::Step> guideWalk(ToolWindows& windows, const SettingsDocument& 
          300ms},
         {"the version message of automatic connection",
          [] { return messageBox(QStringLiteral("Versão")) != nullptr; },
-         [&windows] {
+         [&main] {
              messageBox(QStringLiteral("Versão"))->button(QMessageBox::Ok)->click();
-             QTimer::singleShot(0, &windows.main(), &QWidget::close);
+             QTimer::singleShot(0, &main, &QWidget::close);
          }},
         // The previous car's edits on screen: leaving anyway.
         {"the way out",
-         [&windows] {
-             return messageBox(QStringLiteral("Aviso")) != nullptr || !windows.main().isVisible();
-         },
+         [&main] { return messageBox(QStringLiteral("Aviso")) != nullptr || !main.isVisible(); },
          [] {
              if (QMessageBox* box = messageBox(QStringLiteral("Aviso")))
                  box->button(QMessageBox::Yes)->click();

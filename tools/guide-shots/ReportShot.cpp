@@ -2,6 +2,7 @@
 
 #include "Pictures.h"
 
+#include "FoundByClass.h"
 #include "MainWindow.h"
 #include "ProgrammingDialog.h"
 #include "ReportTools.h"
@@ -19,7 +20,7 @@ namespace {
 
 void saveReportPicture(ToolWindows& windows)
 {
-    ReportContent content = windows.reportTools().content().value();
+    ReportContent content = mainWindowTool<ReportTools>(windows.main()).content().value();
     content.vehicle = VehicleRecord{QStringLiteral("RST-4E56"), QStringLiteral("Gol 1.6 2012"),
                                     QStringLiteral("Oficina do Zé"),
                                     QStringLiteral("Kit instalado em 16/12. Voltar em 30 dias "
@@ -38,6 +39,8 @@ void saveReportPicture(ToolWindows& windows)
 Tour::Step reportStep(ToolWindows& windows)
 {
     return {"the customer's report",
-            [&windows] { return !windows.programming().isVisible() && !windows.main().busy(); },
+            [&windows] {
+                return !toolWindow<ProgrammingDialog>().isVisible() && !windows.main().busy();
+            },
             [&windows] { saveReportPicture(windows); }, 300ms};
 }

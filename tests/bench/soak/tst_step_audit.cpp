@@ -10,6 +10,7 @@
 
 #include "DeviceSession.h"
 #include "Executors.h"
+#include "FoundByClass.h"
 #include "MainWindow.h"
 #include "MainWindowWidgets.h"
 #include "PortWindow.h"
@@ -84,8 +85,9 @@ private Q_SLOTS:
         StepAudit audit(device, document, oracle, counters);
 
         const QString port = QString::fromStdString(device.portName());
-        QTimer::singleShot(0, &windows.port(), [&windows, port] {
-            const PortWindowWidgets form(windows.port());
+        auto& portWindow = toolWindow<PortWindow>();
+        QTimer::singleShot(0, &portWindow, [&portWindow, port] {
+            const PortWindowWidgets form(portWindow);
             form.combo_porta->setEditText(port);
             form.button_OK->click();
         });
